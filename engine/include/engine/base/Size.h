@@ -1,0 +1,17 @@
+#pragma once
+// A width and a height in points (or pixels where a function says so).
+
+namespace engine {
+
+struct Size {
+    float width = 0;
+    float height = 0;
+
+    constexpr Size() = default;
+    constexpr Size(float w, float h) : width(w), height(h) {}
+    constexpr bool operator==(const Size& o) const { return width == o.width && height == o.height; }
+    constexpr bool operator!=(const Size& o) const { return !(*this == o); }
+    constexpr Size operator*(float s) const { return {width * s, height * s}; }
+};
+
+}  // namespace engine

@@ -1,0 +1,227 @@
+#pragma once
+// The scene-graph node: a tree of reference-counted nodes with transforms, z-order, tags, a
+// lifecycle, actions and schedules.
+//
+// Children are kept sorted by local z, then by order of arrival. Destroying or cleaning up a node
+// removes every action and schedule that targets it, so no callback ever runs on a destroyed node.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/AffineTransform.h"
+#include "engine/base/Color.h"
+#include "engine/base/Rect.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
+
+namespace engine {
+
+class Action;
+class RenderContext;
+class SpriteFrame;
+class Touch;
+
+class Node : public Ref {
+public:
+    // A new autoreleased empty node, or null.
+    static Node* create();
+    Node();
+    ~Node() override;
+    // Initialises the node after construction; false on failure (create() then deletes it).
+    virtual bool init();
+
+    // --- Tree ---------------------------------------------------------------------------
+    // Adds a child with its own z and tag. A child that already has a parent is refused and logged.
+    virtual void addChild(Node* child);
+    // Adds a child with the given local z.
+    virtual void addChild(Node* child, int z);
+    // Adds a child with the given local z and tag.
+    virtual void addChild(Node* child, int z, int tag);
+    // The first child in drawing order with the tag, or null.
+    Node* getChildByTag(int tag) const;
+    // The children in drawing order (z, then arrival). Valid until the children change.
+    const std::vector<RefPtr<Node>>& getChildren() const { return children_; }
+    // Number of children.
+    std::size_t getChildrenCount() const { return children_.size(); }
+    // The parent, or null.
+    Node* getParent() const { return parent_; }
+    // Removes a child (on_exit when running, then cleanup when asked). Unknown children are ignored.
+    virtual void removeChild(Node* child, bool cleanup = true);
+    // Removes the first child with the tag; logs when there is none.
+    void removeChildByTag(int tag, bool cleanup = true);
+    // Removes every child.
+    virtual void removeAllChildrenWithCleanup(bool cleanup = true);
+    // Removes this node from its parent, if any.
+    void removeFromParentAndCleanup(bool cleanup = true);
+    // Gives a child a new local z; it becomes the last to arrive at that z.
+    virtual void reorderChild(Node* child, int z);
+
+    // --- Properties ---------------------------------------------------------------------
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+    int getZOrder() const { return z_; }
+    // Sets the local z; reorders the node in its parent.
+    void setZOrder(int z);
+    // The arrival stamp that orders children of equal z.
+    std::uint64_t getOrderOfArrival() const { return arrival_; }
+
+    const Vec2& getPosition() const { return position_; }
+    virtual void setPosition(const Vec2& p);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
+
+    const Vec2& getAnchorPoint() const { return anchor_; }
+    virtual void setAnchorPoint(const Vec2& a);
+    // True when the anchor does not move the node (scenes and layers).
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
+    void ignoreAnchorPointForPosition(bool ignore);
+
+    const Size& getContentSize() const { return contentSize_; }
+    virtual void setContentSize(const Size& s);
+
+    // The X scale (for uniform scales, the scale).
+    float getScale() const { return scaleX_; }
+    virtual void setScale(float s);
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    virtual void setScaleX(float s);
+    virtual void setScaleY(float s);
+
+    // Rotation in degrees, positive clockwise.
+    float getRotation() const { return rotation_; }
+    virtual void setRotation(float degrees);
+
+    bool isVisible() const { return visible_; }
+    virtual void setVisible(bool v);
+
+    // Opacity 0..255 of this node alone.
+    std::uint8_t getOpacity() const { return opacity_; }
+    virtual void setOpacity(std::uint8_t o);
+    // The opacity this node draws with: its own times its parent's when the parent cascades.
+    std::uint8_t getDisplayedOpacity() const;
+    // When on, children draw with this node's opacity multiplied into theirs (on for menus).
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+    const Color3B& getColor() const { return color_; }
+    virtual void setColor(const Color3B& c) { color_ = c; }
+
+    // True between onEnter and onExit.
+    bool isRunning() const { return running_; }
+
+    // --- Lifecycle (overrides call the base) ---------------------------------------------
+    // Marks the node running, resumes its actions and schedules, then enters the children.
+    virtual void onEnter();
+    // Passed down after a transition into the node's scene has finished.
+    virtual void onEnterTransitionDidFinish();
+    // Passed down when a transition out of the node's scene starts.
+    virtual void onExitTransitionDidStart();
+    // Pauses the node's actions and schedules, marks it not running, then exits the children.
+    virtual void onExit();
+    // Stops every action and schedule of the node, then of its children.
+    virtual void cleanup();
+
+    // --- Actions ------------------------------------------------------------------------
+    // Runs the action on this node; it takes its first step in the next action update.
+    // Returns the action (retained by the action manager until it ends), or null for null.
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    // Stops the first running action with the tag.
+    void stopActionByTag(int tag);
+    // The first running action with the tag, or null.
+    Action* getActionByTag(int tag) const;
+    // Number of actions running (or paused) on this node.
+    int numberOfRunningActions() const;
+
+    // --- Schedules ----------------------------------------------------------------------
+    using ScheduleFn = std::function<void(float)>;
+    // Calls fn every `interval` seconds (0: every frame) until unscheduled; a key that is already
+    // scheduled on this node is replaced.
+    void schedule(ScheduleFn fn, float interval = 0, const std::string& key = "");
+    // Calls fn once, `delay` seconds from the next scheduler update.
+    void scheduleOnce(ScheduleFn fn, float delay, const std::string& key = "");
+    // Removes the schedule with the key.
+    void unschedule(const std::string& key = "");
+    // Calls update(dt) every frame, before the timers.
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    // Removes every schedule of this node (update included).
+    void unscheduleAllSchedules();
+    // The per-frame hook of scheduleUpdate().
+    virtual void update(float dt);
+    // Pauses or resumes this node's actions and schedules (onExit and onEnter do this).
+    void pauseSchedulerAndActions();
+    void resumeSchedulerAndActions();
+
+    // --- Geometry -----------------------------------------------------------------------
+    // Maps node space to the parent's space (translate · rotate · scale · −anchor).
+    AffineTransform nodeToParentTransform() const;
+    AffineTransform parentToNodeTransform() const;
+    // Maps node space to world (design) space, through every ancestor.
+    AffineTransform nodeToWorldTransform() const;
+    AffineTransform worldToNodeTransform() const;
+    // The axis-aligned box of the content rectangle in the parent's space.
+    Rect boundingBox() const;
+    // A world point in this node's space (origin at the node's bottom left).
+    Vec2 convertToNodeSpace(const Vec2& world) const;
+    // A node-space point in world space.
+    Vec2 convertToWorldSpace(const Vec2& local) const;
+    // A touch (design points, origin bottom left) in this node's space.
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+
+    // --- Drawing ------------------------------------------------------------------------
+    // Draws the subtree: children with z < 0, the node, the others; invisible nodes skip it all.
+    virtual void visit(RenderContext& ctx);
+    // Draws the node itself; a plain node draws nothing.
+    virtual void draw(RenderContext& ctx);
+
+    // --- Hooks for actions and descriptions -------------------------------------------------
+    // Shows a sprite frame (frame animations call this); a plain node ignores it.
+    virtual void setDisplayFrame(SpriteFrame* frame);
+    // Name of the frame or picture shown, for scene descriptions ("" when none).
+    virtual std::string describeFrame() const { return ""; }
+    // Text shown, for scene descriptions ("" when none).
+    virtual std::string describeText() const { return ""; }
+    // True when the node shows text (labels), so descriptions list "text" even when empty.
+    virtual bool hasText() const { return false; }
+
+protected:
+    // Sorts children by z, then arrival, when a change asked for it.
+    void sortChildrenIfNeeded();
+    // Called after this node's transform-relevant properties change.
+    void markTransformDirty() { transformDirty_ = true; }
+
+private:
+    void insertChild(Node* child, int z);
+    void detachChild(std::size_t index, bool cleanup);
+
+    std::vector<RefPtr<Node>> children_;
+    Node* parent_ = nullptr;
+    int tag_ = -1;
+    int z_ = 0;
+    std::uint64_t arrival_ = 0;
+    bool childrenUnsorted_ = false;
+    Vec2 position_;
+    Vec2 anchor_;
+    bool ignoreAnchor_ = false;
+    Size contentSize_;
+    float scaleX_ = 1;
+    float scaleY_ = 1;
+    float rotation_ = 0;
+    bool visible_ = true;
+    std::uint8_t opacity_ = 255;
+    bool cascadeOpacity_ = false;
+    Color3B color_;
+    bool running_ = false;
+    bool transformDirty_ = true;
+    mutable AffineTransform transform_;
+};
+
+}  // namespace engine
