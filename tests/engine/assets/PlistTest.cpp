@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/Plist.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kHeader =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
+
+std::string xmlDoc(const std::string& body) {
+    return std::string(kHeader) + "<plist version=\"1.0\">\n" + body + "\n</plist>\n";
+}
+
+class PlistTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Log::setEcho(false);
+        Log::clear();
+        dir_ = fs::temp_directory_path() /
+               ("wheelora-plist-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        FileUtils::shared().reset();
+        FileUtils::shared().setAssetRoot(dir_.string());
+    }
+    void TearDown() override {
+        FileUtils::shared().reset();
+        fs::remove_all(dir_);
+        Log::setEcho(true);
+    }
+    void writeAsset(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    }
+    fs::path dir_;
+};
+
+PlistValue everyKind() {
+    PlistValue inner = PlistValue::array();
+    inner.push(PlistValue::integer(-9223372036854775807LL - 1));
+    inner.push(PlistValue::integer(9223372036854775807LL));
+    inner.push(PlistValue::real(0.1));
+    inner.push(PlistValue::real(-1e300));
+    inner.push(PlistValue::dict());
+    inner.push(PlistValue::array());
+    PlistValue root = PlistValue::dict();
+    root.set("string", PlistValue::string("Loading... & <b> \"q\" 自行车"));
+    root.set("empty", PlistValue::string(""));
+    root.set("int", PlistValue::integer(-42));
+    root.set("real", PlistValue::real(12.5));
+    root.set("yes", PlistValue::boolean(true));
+    root.set("no", PlistValue::boolean(false));
+    root.set("data", PlistValue::data(std::string("\0\x01\xff\x80zz", 6)));
+    root.set("date", PlistValue::date(PlistValue::unixToPlistDate(1700000000)));
+    root.set("nested", inner);
+    return root;
+}
+
+TEST_F(PlistTest, EveryKindRoundTripsThroughXmlAndFile) {
+    PlistValue root = everyKind();
+    std::string xml = Plist::toXml(root);
+    EXPECT_EQ(Plist::parse(xml, "mem"), root);
+    // Byte-stable: the same value always gives the same text, keys sorted, tab-indented.
+    EXPECT_EQ(Plist::toXml(Plist::parse(xml, "mem")), xml);
+    EXPECT_LT(xml.find("<key>data</key>"), xml.find("<key>date</key>"));
+    EXPECT_NE(xml.find("\n\t<key>"), std::string::npos);
+
+    ASSERT_TRUE(Plist::writeXmlFile(root, (dir_ / "out.plist").string()));
+    EXPECT_EQ(Plist::readAsset("out.plist"), root);
+    EXPECT_EQ(Plist::readFile((dir_ / "out.plist").string()), root);
+    // Only the file itself is left in the folder.
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(dir_)) files += (void(e), 1);
+    EXPECT_EQ(files, 1);
+    EXPECT_TRUE(Log::lines().empty());
+}
+
+TEST_F(PlistTest, ReadsBothDoctypesAndBinary) {
+    std::string body = "<dict><key>tag</key><integer>101</integer></dict>";
+    std::string older =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE plist PUBLIC "
+        "\"-//Apple Computer//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">" +
+        body + "</plist>";
+    EXPECT_EQ(Plist::parse(xmlDoc(body), "new")["tag"].asInt(), 101);
+    EXPECT_EQ(Plist::parse(older, "old")["tag"].asInt(), 101);
+
+    // A binary list with a dict {"a": [1, "x"]}.
+    const unsigned char bin[] = {'b',  'p',  'l',  'i', 's', 't', '0', '0',
+                                 0xD1, 0x01, 0x02,           // 8: dict, key obj 1, value obj 2
+                                 0x51, 'a',                  // 11: "a"
+                                 0xA2, 0x03, 0x04,           // 13: array [3, 4]
+                                 0x10, 0x01,                 // 16: int 1
+                                 0x51, 'x',                  // 18: "x"
+                                 8,    11,   13,   16,  18,  // 20: offset table
+                                 0,    0,    0,    0,   0,   0,   1,   1,    // trailer: sizes
+                                 0,    0,    0,    0,   0,   0,   0,   5,    // objects
+                                 0,    0,    0,    0,   0,   0,   0,   0,    // top
+                                 0,    0,    0,    0,   0,   0,   0,   20};  // table offset
+    PlistValue v = Plist::parse(std::string(reinterpret_cast<const char*>(bin), sizeof bin), "b");
+    ASSERT_TRUE(v.isDict());
+    EXPECT_EQ(v["a"][0].asInt(), 1);
+    EXPECT_EQ(v["a"][1].asString(), "x");
+}
+
+TEST_F(PlistTest, RefusesBadInputWithOneLineNamingIt) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<array>";
+    for (int i = 0; i < 100000; ++i) deep += "</array>";
+    std::string selfRef = std::string("bplist00") + std::string("\xA1\x00\x08", 3) +
+                          std::string("\0\0\0\0\0\0\x01\x01", 8) +
+                          std::string("\0\0\0\0\0\0\0\x01", 8) + std::string(8, '\0') +
+                          std::string("\0\0\0\0\0\0\0\x0A", 8);
+    // Each array holds the next one twice: 40 levels describe 2^40 values.
+    std::string fanOut = "bplist00";
+    std::string table;
+    for (int k = 0; k < 40; ++k) {
+        table += static_cast<char>(fanOut.size());
+        fanOut += "\xA2";
+        fanOut += static_cast<char>(k + 1);
+        fanOut += static_cast<char>(k + 1);
+    }
+    table += static_cast<char>(fanOut.size());
+    fanOut += "\x08";  // false
+    std::size_t tableAt = fanOut.size();
+    fanOut += table + std::string("\0\0\0\0\0\0\x01\x01", 8) +
+              std::string("\0\0\0\0\0\0\0\x29", 8) + std::string(8, '\0') + std::string(7, '\0') +
+              static_cast<char>(tableAt);
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"empty", "", "empty"},
+        {"text", "just some words", "not a property list"},
+        {"truncated", xmlDoc("<dict><key>a</key><integer>1</integer>").substr(0, 150), "malformed"},
+        {"unclosed", xmlDoc("<dict><key>a</key><string>x</dict>"), "malformed"},
+        {"deep", xmlDoc(deep), "nested deeper"},
+        {"binaryShort", "bplist00\x01\x02", "too short"},
+        {"binaryGarbage", "bplist00" + std::string(64, '\xEE'), "bad"},
+        {"binarySelfRef", selfRef, "refers to itself"},
+        {"binaryFanOut", fanOut, "too many"},
+    };
+    for (const Case& c : cases) {
+        Log::clear();
+        EXPECT_TRUE(Plist::parse(c.bytes, c.name).isNull()) << c.name;
+        auto lines = Log::lines();
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        EXPECT_NE(lines[0].find(c.name), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.reason), std::string::npos) << c.name << ": " << lines[0];
+    }
+
+    Log::clear();
+    EXPECT_TRUE(Plist::readAsset("missing.plist").isNull());
+    EXPECT_EQ(Log::count("missing.plist"), 1);
+    EXPECT_EQ(Log::lines().size(), 1u);
+}
+
+TEST_F(PlistTest, WriteFailureLeavesNoTemporaryFile) {
+    std::string target = (dir_ / "nofolder" / "x.plist").string();
+    EXPECT_FALSE(Plist::writeXmlFile(PlistValue::dict(), target));
+    EXPECT_EQ(Log::count("x.plist"), 1);
+    // A directory in the way of the rename.
+    fs::create_directories(dir_ / "busy.plist" / "inside");
+    EXPECT_FALSE(Plist::writeXmlFile(PlistValue::dict(), (dir_ / "busy.plist").string()));
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+}  // namespace
+}  // namespace engine
