@@ -1,0 +1,7 @@
+#include "engine/audio/SoundBackend.h"
+
+namespace engine {
+
+SoundBackend::~SoundBackend() = default;
+
+}  // namespace engine

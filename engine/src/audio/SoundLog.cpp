@@ -1,0 +1,127 @@
+#include "engine/audio/SoundLog.h"
+
+#include <cstdio>
+#include <deque>
+
+#include "engine/base/Clock.h"
+
+namespace engine {
+namespace {
+
+struct SoundLogState {
+    std::deque<SoundLog::Entry> entries;
+    std::size_t untaken = 0;  // entries at the back not yet handed out by take()
+};
+
+SoundLogState& state() {
+    static SoundLogState s;
+    return s;
+}
+
+void appendJsonString(std::string& out, const std::string& s) {
+    out += '"';
+    for (char ch : s) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += ch;  // UTF-8 passes through as it is
+                }
+        }
+    }
+    out += '"';
+}
+
+std::string formatTime(double t) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3f", t);
+    std::string s = buf;
+    std::size_t dot = s.find('.');
+    if (dot != std::string::npos) {
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+    }
+    if (s == "-0") s = "0";
+    return s;
+}
+
+}  // namespace
+
+void SoundLog::record(const std::string& op, const std::string& file, unsigned id, bool loop) {
+    SoundLogState& s = state();
+    s.entries.push_back(Entry{Clock::now(), op, file, id, loop});
+    ++s.untaken;
+    while (s.entries.size() > kCapacity) s.entries.pop_front();
+    if (s.untaken > s.entries.size()) s.untaken = s.entries.size();
+}
+
+std::vector<SoundLog::Entry> SoundLog::entries() {
+    const SoundLogState& s = state();
+    return {s.entries.begin(), s.entries.end()};
+}
+
+std::vector<SoundLog::Entry> SoundLog::take() {
+    SoundLogState& s = state();
+    std::vector<Entry> out(s.entries.end() - static_cast<long>(s.untaken), s.entries.end());
+    s.untaken = 0;
+    return out;
+}
+
+std::string SoundLog::toJson(const Entry& e) {
+    std::string out = "{\"t\": " + formatTime(e.t) + ", \"op\": ";
+    appendJsonString(out, e.op);
+    out += ", \"file\": ";
+    appendJsonString(out, e.file);
+    out += ", \"id\": " + std::to_string(e.id);
+    out += e.loop ? ", \"loop\": true}" : ", \"loop\": false}";
+    return out;
+}
+
+std::string SoundLog::takeJsonLines() {
+    std::string out;
+    for (const Entry& e : take()) {
+        out += toJson(e);
+        out += '\n';
+    }
+    return out;
+}
+
+int SoundLog::count(const std::string& op) {
+    int n = 0;
+    for (const Entry& e : state().entries)
+        if (e.op == op) ++n;
+    return n;
+}
+
+int SoundLog::count(const std::string& op, const std::string& file) {
+    int n = 0;
+    for (const Entry& e : state().entries)
+        if (e.op == op && e.file == file) ++n;
+    return n;
+}
+
+void SoundLog::clear() {
+    state().entries.clear();
+    state().untaken = 0;
+}
+
+}  // namespace engine
