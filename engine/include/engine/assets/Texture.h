@@ -1,0 +1,86 @@
+#pragma once
+// A picture held in memory as RGBA8888 pixels, rows from the top, as decoded from a file or made
+// by code. Textures are shared: sprites, frames and the texture cache hold them through RefPtr.
+//
+// A render backend keeps its own copy of the pixels (an SDL texture, say) in the texture's
+// backend slot. The slot remembers the version it was made from; replacing the pixels (a reload)
+// bumps the version so the backend knows to upload them again. When the texture dies it calls
+// the slot's release function, so the backend can free its copy; a backend that dies first clears
+// the slots it filled with clearBackendSlot().
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Size.h"
+
+namespace engine {
+
+class Texture : public Ref {
+  public:
+    // The largest width or height a texture may have.
+    static constexpr int kMaxSide = 8192;
+
+    // Called when a texture with a filled backend slot is destroyed: owner and handle as stored.
+    using BackendRelease = void (*)(void* owner, void* handle, const Texture* texture);
+
+    // A texture of w x h pixels from RGBA8888 bytes (rows from the top, 4 * w * h bytes).
+    // Returns an autoreleased texture; null and one log line naming it when w or h is <= 0 or
+    // over kMaxSide, or the buffer size is not 4 * w * h.
+    static Texture* createWithRgba(int w, int h, std::vector<uint8_t> rgba, bool premultiplied,
+                                   const std::string& name);
+
+    ~Texture() override;
+
+    // Width in pixels.
+    int width() const { return width_; }
+    // Height in pixels.
+    int height() const { return height_; }
+    // The RGBA8888 pixels, rows from the top; valid until the pixels are replaced.
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // True when the colour channels are already multiplied by alpha.
+    bool isPremultiplied() const { return premultiplied_; }
+    // The name it was made under (a file name for loaded pictures).
+    const std::string& getName() const { return name_; }
+    // The size in pixels, as a Size.
+    Size getContentSize() const { return Size(float(width_), float(height_)); }
+
+    // Replaces the pixels (a reload from the file), bumping the version.
+    // Returns false (and changes nothing) on the same conditions that createWithRgba refuses.
+    bool replacePixels(int w, int h, std::vector<uint8_t> rgba, bool premultiplied);
+    // Counts the changes of the pixels: 1 after creation, one more per replacePixels.
+    std::uint64_t version() const { return version_; }
+
+    // The backend's copy of this texture, or null when it has none.
+    void* backendHandle() const { return backendHandle_; }
+    // The backend that filled the slot, or null.
+    void* backendOwner() const { return backendOwner_; }
+    // The texture version the backend's copy was made from.
+    std::uint64_t backendVersion() const { return backendVersion_; }
+    // Fills the backend slot; release runs with owner and handle when the texture dies.
+    // Const because drawing sees textures as const; the slot belongs to the backend, not the
+    // picture.
+    void setBackendSlot(void* owner, void* handle, std::uint64_t madeFromVersion,
+                        BackendRelease release) const;
+    // Empties the backend slot without calling its release function.
+    void clearBackendSlot() const;
+
+  private:
+    Texture() = default;
+    static bool checkSize(int w, int h, std::size_t bytes, const std::string& name);
+
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> pixels_;
+    bool premultiplied_ = false;
+    std::string name_;
+    std::uint64_t version_ = 1;
+
+    mutable void* backendOwner_ = nullptr;
+    mutable void* backendHandle_ = nullptr;
+    mutable std::uint64_t backendVersion_ = 0;
+    mutable BackendRelease backendRelease_ = nullptr;
+};
+
+}  // namespace engine
