@@ -1,0 +1,53 @@
+#pragma once
+// Helpers shared by the action sources (not part of the public API).
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace actions_detail {
+
+// Time boundaries count as reached this close before them (seconds). Frame times summed in
+// float drift by a few microseconds over a few seconds; without this slack "a delay of 1 s"
+// stepped at 1/60 s would end one frame late. It is far below one frame, so nothing fires a
+// frame early.
+constexpr double kTimeTolerance = 1e-4;
+
+// True for a usable duration (finite, not negative); logs one line naming the action otherwise.
+inline bool checkDuration(const char* action, float duration) {
+    if (std::isfinite(duration) && duration >= 0) return true;
+    log("%s: invalid duration %g", action, static_cast<double>(duration));
+    return false;
+}
+
+// Finishes a create(): autoreleases and returns a on success, else deletes it and returns null.
+template <typename T>
+T* finishCreate(T* a, bool ok) {
+    if (!ok) {
+        delete a;
+        return nullptr;
+    }
+    a->autorelease();
+    return a;
+}
+
+// Advances a step clock kept in double precision: the first step counts no time, later ones add
+// dt (a negative or NaN dt adds nothing). Clears firstTick and returns the new time.
+inline double advanceClock(bool& firstTick, double& time, float dt) {
+    if (firstTick) {
+        firstTick = false;
+        time = 0;
+    } else if (dt > 0) {
+        time += dt;
+    }
+    return time;
+}
+
+// Clamps a progress value into [0, 1].
+inline double clampProgress(double t) {
+    return t < 0 ? 0 : (t > 1 ? 1 : t);
+}
+
+}  // namespace actions_detail
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "engine/actions/Blink.h"
+
+#include <cmath>
+
+#include "ActionSupport.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+Blink* Blink::create(float duration, int times) {
+    if (!actions_detail::checkDuration("Blink", duration)) return nullptr;
+    if (times < 1) {
+        log("Blink: %d blinks, at least one needed", times);
+        return nullptr;
+    }
+    auto* a = new Blink();
+    a->times_ = times;
+    return actions_detail::finishCreate(a, a->initWithDuration(duration));
+}
+
+void Blink::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    if (target_) originalVisible_ = target_->isVisible();
+}
+
+void Blink::update(float t) {
+    if (!target_) return;
+    if (t >= 1) {
+        target_->setVisible(originalVisible_);
+        return;
+    }
+    // Work in seconds so that a blink boundary reached by summed frame times counts as reached.
+    const double slice = static_cast<double>(duration_) / times_;
+    if (slice <= 0) return;
+    const double time = static_cast<double>(t) * duration_ + actions_detail::kTimeTolerance;
+    target_->setVisible(std::fmod(time, slice) >= slice / 2);
+}
+
+void Blink::stop() {
+    if (target_) target_->setVisible(originalVisible_);
+    ActionInterval::stop();
+}
+
+}  // namespace engine

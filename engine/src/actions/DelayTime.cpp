@@ -1,0 +1,15 @@
+#include "engine/actions/DelayTime.h"
+
+#include "ActionSupport.h"
+
+namespace engine {
+
+DelayTime* DelayTime::create(float duration) {
+    if (!actions_detail::checkDuration("DelayTime", duration)) return nullptr;
+    auto* a = new DelayTime();
+    return actions_detail::finishCreate(a, a->initWithDuration(duration));
+}
+
+void DelayTime::update(float) {}
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#include "engine/actions/FadeIn.h"
+
+#include "ActionSupport.h"
+
+namespace engine {
+
+FadeIn* FadeIn::create(float duration) {
+    auto* a = new FadeIn();
+    return actions_detail::finishCreate(a, a->initFade("FadeIn", duration, 255));
+}
+
+}  // namespace engine

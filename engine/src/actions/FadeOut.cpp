@@ -1,0 +1,12 @@
+#include "engine/actions/FadeOut.h"
+
+#include "ActionSupport.h"
+
+namespace engine {
+
+FadeOut* FadeOut::create(float duration) {
+    auto* a = new FadeOut();
+    return actions_detail::finishCreate(a, a->initFade("FadeOut", duration, 0));
+}
+
+}  // namespace engine

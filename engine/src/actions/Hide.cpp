@@ -1,0 +1,16 @@
+#include "engine/actions/Hide.h"
+
+#include "ActionSupport.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+Hide* Hide::create() {
+    return actions_detail::finishCreate(new Hide(), true);
+}
+
+void Hide::update(float) {
+    if (target_) target_->setVisible(false);
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#include "engine/actions/Repeat.h"
+
+#include "ActionSupport.h"
+
+namespace engine {
+
+using actions_detail::kTimeTolerance;
+
+Repeat* Repeat::create(FiniteTimeAction* action, int times) {
+    if (!action) {
+        log("Repeat: null action");
+        return nullptr;
+    }
+    if (times < 1) {
+        log("Repeat: %d rounds, at least one needed", times);
+        return nullptr;
+    }
+    auto* a = new Repeat();
+    a->inner_ = action;
+    a->times_ = static_cast<unsigned>(times);
+    const double total = static_cast<double>(action->getDuration()) * a->times_;
+    return actions_detail::finishCreate(a, a->initWithDuration(static_cast<float>(total)));
+}
+
+void Repeat::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    ++runs_;
+    round_ = 0;
+    time_ = 0;
+    inner_->startWithTarget(target);
+    innerStarted_ = true;
+}
+
+void Repeat::stop() {
+    ++runs_;
+    if (innerStarted_) inner_->stop();
+    innerStarted_ = false;
+    ActionInterval::stop();
+}
+
+bool Repeat::isDone() const {
+    return round_ >= times_;
+}
+
+void Repeat::step(float dt) {
+    elapsed_ = static_cast<float>(actions_detail::advanceClock(firstTick_, time_, dt));
+    advanceTo(time_);
+}
+
+void Repeat::update(float t) {
+    advanceTo(t >= 1 ? static_cast<double>(duration_) : static_cast<double>(t) * duration_);
+}
+
+void Repeat::advanceTo(double time) {
+    if (!target_) return;
+    // A callback may stop this repeat (and its owner drop it): keep it alive, notice the stop.
+    RefPtr<Repeat> keep(this);
+    const unsigned run = runs_;
+    const double d = inner_->getDuration();
+    const bool last = time + kTimeTolerance >= duration_;
+    while (round_ < times_) {
+        if (!innerStarted_) {
+            inner_->startWithTarget(target_);
+            innerStarted_ = true;
+        }
+        if (last || time + kTimeTolerance >= d * (round_ + 1)) {
+            inner_->update(1);
+            if (runs_ != run) return;
+            inner_->stop();
+            if (runs_ != run) return;
+            innerStarted_ = false;
+            ++round_;
+            continue;
+        }
+        // Not at the end, so the inner action has a duration.
+        inner_->update(static_cast<float>(actions_detail::clampProgress((time - d * round_) / d)));
+        return;
+    }
+}
+
+}  // namespace engine

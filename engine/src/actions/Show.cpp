@@ -1,0 +1,16 @@
+#include "engine/actions/Show.h"
+
+#include "ActionSupport.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+Show* Show::create() {
+    return actions_detail::finishCreate(new Show(), true);
+}
+
+void Show::update(float) {
+    if (target_) target_->setVisible(true);
+}
+
+}  // namespace engine
