@@ -17,7 +17,7 @@ namespace engine {
 class Node;
 
 class Action : public Ref {
-public:
+  public:
     // Binds the action to the node that runs it and resets its progress.
     virtual void startWithTarget(Node* target);
     // Ends the action early or after its last step; it forgets its target.
@@ -33,24 +33,24 @@ public:
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-protected:
+  protected:
     Node* target_ = nullptr;  // not retained: the action manager drops actions of a dead node
     int tag_ = -1;
 };
 
 // An action with a duration in seconds (0 for instant ones).
 class FiniteTimeAction : public Action {
-public:
+  public:
     float getDuration() const { return duration_; }
     void setDuration(float d) { duration_ = d; }
 
-protected:
+  protected:
     float duration_ = 0;
 };
 
 // An action that lasts a time: progress is elapsed / duration, with the zero first step.
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     // Sets the duration; false for a negative or non-finite one.
     bool initWithDuration(float duration);
     void startWithTarget(Node* target) override;
@@ -59,19 +59,19 @@ public:
     // Seconds elapsed since the first step.
     float getElapsed() const { return elapsed_; }
 
-protected:
+  protected:
     float elapsed_ = 0;
     bool firstTick_ = true;
 };
 
 // An action that happens at once: done after its first step.
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     bool isDone() const override { return done_; }
     void step(float dt) override;
 
-protected:
+  protected:
     bool done_ = false;
 };
 

@@ -26,7 +26,7 @@ class SpriteFrame;
 class Touch;
 
 class Node : public Ref {
-public:
+  public:
     // A new autoreleased empty node, or null.
     static Node* create();
     Node();
@@ -36,10 +36,17 @@ public:
 
     // --- Tree ---------------------------------------------------------------------------
     // Adds a child with its own z and tag. A child that already has a parent is refused and logged.
-    virtual void addChild(Node* child);
+    void addChild(Node* child) {
+        if (child)
+            addChild(child, child->getZOrder(), child->getTag());
+        else
+            addChild(child, 0, -1);
+    }
     // Adds a child with the given local z.
-    virtual void addChild(Node* child, int z);
-    // Adds a child with the given local z and tag.
+    void addChild(Node* child, int z) { addChild(child, z, child ? child->getTag() : -1); }
+    // Adds a child with the given local z and tag; a running parent enters the child at once.
+    // Null, a child that has a parent, the node itself or one of its ancestors is refused and
+    // logged. Subclasses override only this form (and add `using Node::addChild;`).
     virtual void addChild(Node* child, int z, int tag);
     // The first child in drawing order with the tag, or null.
     Node* getChildByTag(int tag) const;
@@ -49,7 +56,8 @@ public:
     std::size_t getChildrenCount() const { return children_.size(); }
     // The parent, or null.
     Node* getParent() const { return parent_; }
-    // Removes a child (on_exit when running, then cleanup when asked). Unknown children are ignored.
+    // Removes a child (on_exit when running, then cleanup when asked). Unknown children are
+    // ignored.
     virtual void removeChild(Node* child, bool cleanup = true);
     // Removes the first child with the tag; logs when there is none.
     void removeChildByTag(int tag, bool cleanup = true);
@@ -142,13 +150,17 @@ public:
 
     // --- Schedules ----------------------------------------------------------------------
     using ScheduleFn = std::function<void(float)>;
-    // Calls fn every `interval` seconds (0: every frame) until unscheduled; a key that is already
-    // scheduled on this node is replaced.
+    // Calls fn every `interval` seconds (0: every frame) until unscheduled. A non-empty key that
+    // is already scheduled on this node is replaced; schedules with the empty key are anonymous,
+    // each call adds one. fn gets the interval (the frame's dt for an every-frame schedule).
     void schedule(ScheduleFn fn, float interval = 0, const std::string& key = "");
-    // Calls fn once, `delay` seconds from the next scheduler update.
+    // Calls fn once, `delay` seconds after the next scheduler update (which counts zero elapsed),
+    // with the time accumulated. Keys behave as for schedule().
     void scheduleOnce(ScheduleFn fn, float delay, const std::string& key = "");
-    // Removes the schedule with the key.
+    // Removes the schedule with the key; the empty key removes every anonymous schedule.
     void unschedule(const std::string& key = "");
+    // True when a schedule with the key is pending on this node.
+    bool isScheduled(const std::string& key) const;
     // Calls update(dt) every frame, before the timers.
     void scheduleUpdate();
     void unscheduleUpdate();
@@ -192,13 +204,13 @@ public:
     // True when the node shows text (labels), so descriptions list "text" even when empty.
     virtual bool hasText() const { return false; }
 
-protected:
+  protected:
     // Sorts children by z, then arrival, when a change asked for it.
     void sortChildrenIfNeeded();
     // Called after this node's transform-relevant properties change.
     void markTransformDirty() { transformDirty_ = true; }
 
-private:
+  private:
     void insertChild(Node* child, int z);
     void detachChild(std::size_t index, bool cleanup);
 
@@ -220,7 +232,7 @@ private:
     bool cascadeOpacity_ = false;
     Color3B color_;
     bool running_ = false;
-    bool transformDirty_ = true;
+    mutable bool transformDirty_ = true;
     mutable AffineTransform transform_;
 };
 

@@ -1,0 +1,73 @@
+#include "engine/actions/Action.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+// --- Action ------------------------------------------------------------------------------------
+
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+}
+
+void Action::stop() {
+    target_ = nullptr;
+}
+
+bool Action::isDone() const {
+    return true;
+}
+
+void Action::step(float dt) {
+    (void)dt;
+}
+
+void Action::update(float t) {
+    (void)t;
+}
+
+// --- ActionInterval ----------------------------------------------------------------------------
+
+bool ActionInterval::initWithDuration(float duration) {
+    if (!(duration >= 0) || !std::isfinite(duration)) return false;
+    duration_ = duration;
+    return true;
+}
+
+void ActionInterval::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    elapsed_ = 0;
+    firstTick_ = true;
+}
+
+bool ActionInterval::isDone() const {
+    return !firstTick_ && elapsed_ >= duration_;
+}
+
+void ActionInterval::step(float dt) {
+    if (firstTick_) {
+        // The first step counts no time: an action run during a frame starts where it is.
+        firstTick_ = false;
+        elapsed_ = 0;
+    } else if (dt > 0) {
+        elapsed_ += dt;
+    }
+    float t = duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
+    update(std::max(0.0f, t));
+}
+
+// --- ActionInstant -----------------------------------------------------------------------------
+
+void ActionInstant::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    done_ = false;
+}
+
+void ActionInstant::step(float dt) {
+    (void)dt;
+    update(1);
+    done_ = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/core/Director.h"
+
+namespace engine {
+
+Scene* Scene::create() {
+    auto* s = new Scene;
+    if (s->init()) {
+        s->autorelease();
+        return s;
+    }
+    delete s;
+    return nullptr;
+}
+
+bool Scene::init() {
+    if (!Node::init()) return false;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    ignoreAnchorPointForPosition(true);
+    setContentSize(Director::shared().getWinSize());
+    return true;
+}
+
+}  // namespace engine
