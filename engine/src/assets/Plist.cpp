@@ -4,11 +4,13 @@
 #include <plist/plist.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/assets/FileUtils.h"
@@ -71,7 +73,8 @@ std::uint64_t readBigEndian(const unsigned char* p, unsigned size) {
 }
 
 // Checks the object graph of a binary property list before libplist reads it: references in
-// range, no cycles, nesting at most kMaxDepth, at most kMaxBinaryNodes nodes once expanded.
+// range, no cycles, nesting at most kMaxDepth, at most kMaxBinaryNodes nodes once expanded, and
+// dict keys that are text without NUL characters (libplist asserts on those).
 // Returns "" when the shape is acceptable, else the reason.
 std::string binaryShapeProblem(const std::string& bytes) {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -88,40 +91,70 @@ std::string binaryShapeProblem(const std::string& bytes) {
     if (count == 0 || top >= count || tableAt < 8 || tableAt > objectsEnd ||
         count > (objectsEnd - tableAt) / offsetSize)
         return "binary property list has a bad offset table";
+    const std::string bad = "binary property list has a bad object";
+    const std::string tooMany = "binary property list expands to too many values";
 
-    // Finds the references held by object k (none for scalars); false when out of bounds.
-    auto children = [&](std::uint64_t k, std::vector<std::uint64_t>& out) -> bool {
-        out.clear();
-        std::uint64_t at = readBigEndian(b + tableAt + k * offsetSize, offsetSize);
-        if (at < 8 || at >= tableAt) return false;
-        unsigned marker = b[at];
-        unsigned kind = marker >> 4;
-        if (kind != 0xA && kind != 0xC && kind != 0xD) return true;
-        std::uint64_t n = marker & 0x0F;
-        std::uint64_t p = at + 1;
-        if (n == 0x0F) {
-            if (p >= tableAt || (b[p] >> 4) != 0x1) return false;
-            unsigned width = 1u << (b[p] & 0x0F);
-            if (width > 8 || p + 1 + width > tableAt) return false;
-            n = readBigEndian(b + p + 1, width);
-            p += 1 + width;
-        }
-        std::uint64_t refs = kind == 0xD ? 2 * n : n;
-        if (n > tableAt || refs > (tableAt - p) / refSize) return false;
-        out.reserve(static_cast<std::size_t>(refs));
-        for (std::uint64_t r = 0; r < refs; ++r) {
-            std::uint64_t ref = readBigEndian(b + p + r * refSize, refSize);
-            if (ref >= count) return false;
-            out.push_back(ref);
+    // The offset of object k; false when it lies outside the object area.
+    auto offsetOf = [&](std::uint64_t k, std::uint64_t& at) {
+        at = readBigEndian(b + tableAt + k * offsetSize, offsetSize);
+        return at >= 8 && at < tableAt;
+    };
+    // The element count of the object at `at` and where its contents start.
+    auto lengthOf = [&](std::uint64_t at, std::uint64_t& n, std::uint64_t& p) {
+        n = b[at] & 0x0F;
+        p = at + 1;
+        if (n != 0x0F) return true;
+        if (p >= tableAt || (b[p] >> 4) != 0x1) return false;
+        unsigned width = 1u << (b[p] & 0x0F);
+        if (width > 8 || p + 1 + width > tableAt) return false;
+        n = readBigEndian(b + p + 1, width);
+        p += 1 + width;
+        return true;
+    };
+    // True when object k is an ASCII or UTF-16 string without NUL characters.
+    auto isKeyText = [&](std::uint64_t k) {
+        std::uint64_t at, n, p;
+        if (!offsetOf(k, at) || !lengthOf(at, n, p)) return false;
+        unsigned kind = b[at] >> 4;
+        if (kind != 0x5 && kind != 0x6) return false;
+        std::uint64_t unit = kind == 0x5 ? 1 : 2;
+        if (n > (tableAt - p) / unit) return false;
+        for (std::uint64_t i = 0; i < n; ++i) {
+            bool nul = kind == 0x5 ? b[p + i] == 0 : (b[p + 2 * i] == 0 && b[p + 2 * i + 1] == 0);
+            if (nul) return false;
         }
         return true;
     };
+    // Finds the references held by object k (none for scalars); "" or the reason it is refused.
+    auto children = [&](std::uint64_t k, std::vector<std::uint64_t>& out) -> std::string {
+        out.clear();
+        std::uint64_t at, n, p;
+        if (!offsetOf(k, at)) return bad;
+        unsigned kind = b[at] >> 4;
+        if (kind != 0xA && kind != 0xC && kind != 0xD) return "";
+        if (!lengthOf(at, n, p)) return bad;
+        if (n > kMaxBinaryNodes) return tooMany;
+        std::uint64_t refs = kind == 0xD ? 2 * n : n;
+        if (refs > (tableAt - p) / refSize) return bad;
+        out.reserve(static_cast<std::size_t>(refs));
+        for (std::uint64_t r = 0; r < refs; ++r) {
+            std::uint64_t ref = readBigEndian(b + p + r * refSize, refSize);
+            if (ref >= count) return bad;
+            if (kind == 0xD && r < n && !isKeyText(ref))
+                return "binary property list has a dict key that is not plain text";
+            out.push_back(ref);
+        }
+        return "";
+    };
 
-    // Iterative depth-first walk, remembering each object's depth and expanded node count.
-    enum : unsigned char { kUnseen, kOpen, kDone };
-    std::vector<unsigned char> state(static_cast<std::size_t>(count), kUnseen);
-    std::vector<std::uint32_t> depthOf(static_cast<std::size_t>(count), 0);
-    std::vector<std::uint64_t> nodesOf(static_cast<std::size_t>(count), 0);
+    // Iterative depth-first walk, remembering each object's depth and expanded node count. Only
+    // objects reached are remembered, and no more than kMaxBinaryNodes of them.
+    struct Info {
+        bool done = false;
+        std::uint32_t depth = 0;
+        std::uint64_t nodes = 0;
+    };
+    std::unordered_map<std::uint64_t, Info> seen;
     struct Frame {
         std::uint64_t object;
         std::vector<std::uint64_t> kids;
@@ -129,33 +162,38 @@ std::string binaryShapeProblem(const std::string& bytes) {
     };
     std::vector<Frame> stack;
     stack.push_back({top, {}, 0});
-    if (!children(top, stack.back().kids)) return "binary property list has a bad object";
-    state[top] = kOpen;
+    std::string problem = children(top, stack.back().kids);
+    if (!problem.empty()) return problem;
+    seen[top];
     while (!stack.empty()) {
         Frame& f = stack.back();
         if (f.next < f.kids.size()) {
             std::uint64_t kid = f.kids[f.next++];
-            if (state[kid] == kOpen) return "binary property list refers to itself";
-            if (state[kid] == kDone) continue;
+            auto it = seen.find(kid);
+            if (it != seen.end()) {
+                if (!it->second.done) return "binary property list refers to itself";
+                continue;
+            }
             if (stack.size() >= static_cast<std::size_t>(Plist::kMaxDepth))
                 return "nested deeper than " + std::to_string(Plist::kMaxDepth);
-            state[kid] = kOpen;
+            if (seen.size() >= kMaxBinaryNodes) return tooMany;
+            seen[kid];
             stack.push_back({kid, {}, 0});
-            if (!children(kid, stack.back().kids)) return "binary property list has a bad object";
+            problem = children(kid, stack.back().kids);
+            if (!problem.empty()) return problem;
             continue;
         }
-        std::uint32_t depth = 1;
-        std::uint64_t nodes = 1;
+        Info info;
+        info.done = true;
+        info.depth = 1;
+        info.nodes = 1;
         for (std::uint64_t kid : f.kids) {
-            depth = std::max(depth, depthOf[kid] + 1);
-            nodes += nodesOf[kid];
-            if (nodes > kMaxBinaryNodes) return "binary property list expands to too many values";
+            const Info& k = seen[kid];
+            info.depth = std::max(info.depth, k.depth + 1);
+            info.nodes += k.nodes;
+            if (info.nodes > kMaxBinaryNodes) return tooMany;
         }
-        if (depth > static_cast<std::uint32_t>(Plist::kMaxDepth))
-            return "nested deeper than " + std::to_string(Plist::kMaxDepth);
-        depthOf[f.object] = depth;
-        nodesOf[f.object] = nodes;
-        state[f.object] = kDone;
+        seen[f.object] = info;
         stack.pop_back();
     }
     return "";
@@ -308,6 +346,10 @@ PlistValue Plist::parse(const std::string& bytes, const std::string& nameForLog)
         }
         plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &tree.p);
     } else {
+        if (bytes.find('\0') != std::string::npos) {
+            log("Plist: cannot read '%s': NUL byte in XML text", name);
+            return PlistValue();
+        }
         if (bytes.find("<plist") == std::string::npos) {
             log("Plist: cannot read '%s': not a property list (no <plist> element)", name);
             return PlistValue();

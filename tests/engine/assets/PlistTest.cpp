@@ -141,6 +141,12 @@ TEST_F(PlistTest, RefusesBadInputWithOneLineNamingIt) {
               std::string("\0\0\0\0\0\0\0\x29", 8) + std::string(8, '\0') + std::string(7, '\0') +
               static_cast<char>(tableAt);
 
+    // A dict whose UTF-16 key holds a NUL character (libplist asserts on such keys).
+    std::string nulKey =
+        std::string("bplist00\xD1\x01\x02\x62\x00\x61\x00\x00\x10\x01\x08\x0B\x10", 21) +
+        std::string("\0\0\0\0\0\0\x01\x01", 8) + std::string("\0\0\0\0\0\0\0\x03", 8) +
+        std::string(8, '\0') + std::string("\0\0\0\0\0\0\0\x12", 8);
+
     struct Case {
         const char* name;
         std::string bytes;
@@ -155,6 +161,8 @@ TEST_F(PlistTest, RefusesBadInputWithOneLineNamingIt) {
         {"binaryGarbage", "bplist00" + std::string(64, '\xEE'), "bad"},
         {"binarySelfRef", selfRef, "refers to itself"},
         {"binaryFanOut", fanOut, "too many"},
+        {"binaryNulKey", nulKey, "not plain text"},
+        {"xmlNul", xmlDoc(std::string("<string>a\0b</string>", 20)), "NUL"},
     };
     for (const Case& c : cases) {
         Log::clear();
