@@ -25,14 +25,13 @@ void Blink::startWithTarget(Node* target) {
 
 void Blink::update(float t) {
     if (!target_) return;
-    if (t >= 1) {
+    // Work in seconds so that a boundary reached by summed frame times counts as reached.
+    const double time = static_cast<double>(t) * duration_ + actions_detail::kTimeTolerance;
+    if (t >= 1 || time >= duration_) {
         target_->setVisible(originalVisible_);
         return;
     }
-    // Work in seconds so that a blink boundary reached by summed frame times counts as reached.
     const double slice = static_cast<double>(duration_) / times_;
-    if (slice <= 0) return;
-    const double time = static_cast<double>(t) * duration_ + actions_detail::kTimeTolerance;
     target_->setVisible(std::fmod(time, slice) >= slice / 2);
 }
 
