@@ -30,13 +30,20 @@ struct SdlMixerSoundBackend::Impl {
 
     ~Impl() {
         if (!open) return;
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        // At process exit SDL may have been shut down already (SDL_Quit by the renderer); then
+        // the device is gone and only the decoded sounds are left to free.
+        bool deviceLive = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+        if (deviceLive) {
+            Mix_HaltChannel(-1);
+            Mix_HaltMusic();
+        }
         for (auto& entry : chunks) Mix_FreeChunk(entry.second);
         for (auto& entry : musics) Mix_FreeMusic(entry.second);
-        Mix_CloseAudio();
+        if (deviceLive) {
+            Mix_CloseAudio();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     bool ensureOpen() {
