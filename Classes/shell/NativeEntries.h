@@ -1,0 +1,16 @@
+#pragma once
+// What the host's calls on com.zennabit.wheelora.Wheelora do, as plain C++ functions: the JNI
+// exports in startup/ forward here, and the desktop player and the tests call them directly.
+// All run on the game thread.
+
+// The launch video has ended: runs the first scene (createFirstScene). Only the first call counts;
+// a later one, or one before the launch, is logged and ignored.
+void wheeloraNativeCallback();
+// The host lets the app close: clears ispre_exit, then ends the director (at its next frame).
+void wheeloraNativecloseApp();
+// The host keeps the app open: clears ispre_exit; nothing else changes.
+void wheeloraNativecancleCloseApp();
+// The game may take touches again after a host video: clears isPlayANDROID.
+void wheeloraNativeSetTouch();
+// A story video has ended: moves the video story on (changeStoryScene).
+void wheeloraNativeChangeScene();

@@ -1,0 +1,120 @@
+#include "engine/host/SceneDescription.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+namespace {
+
+void appendNode(std::string& out, const Node& n) {
+    auto field = [&](const char* name, const std::string& value) {
+        if (out.back() != '{') out += ", ";
+        out += '"';
+        out += name;
+        out += "\": ";
+        out += value;
+    };
+    auto num = [](double v) { return SceneDescription::number(v); };
+    out += '{';
+    field("class", SceneDescription::quote(n.className()));
+    field("tag", num(n.getTag()));
+    field("z", num(n.getZOrder()));
+    field("x", num(n.getPositionX()));
+    field("y", num(n.getPositionY()));
+    field("scaleX", num(n.getScaleX()));
+    field("scaleY", num(n.getScaleY()));
+    field("rotation", num(n.getRotation()));
+    field("visible", n.isVisible() ? "true" : "false");
+    field("opacity", num(n.getOpacity()));
+    field("anchorX", num(n.getAnchorPoint().x));
+    field("anchorY", num(n.getAnchorPoint().y));
+    field("width", num(n.getContentSize().width));
+    field("height", num(n.getContentSize().height));
+    std::string frame = n.describeFrame();
+    if (!frame.empty()) field("frame", SceneDescription::quote(frame));
+    field("actions", num(n.numberOfRunningActions()));
+    if (n.hasText()) field("text", SceneDescription::quote(n.describeText()));
+    field("children", "[");
+    bool first = true;
+    for (const RefPtr<Node>& child : n.getChildren()) {
+        if (!first) out += ", ";
+        first = false;
+        appendNode(out, *child);
+    }
+    out += "]}";
+}
+
+}  // namespace
+
+std::string SceneDescription::describe(const Node* scene, double time, const std::string& policy,
+                                       double frameWidth, double frameHeight) {
+    std::string out = "{\"time\": " + number(time) + ", \"policy\": " + quote(policy) +
+                      ", \"frameWidth\": " + number(frameWidth) +
+                      ", \"frameHeight\": " + number(frameHeight) + ", \"scene\": ";
+    if (scene)
+        appendNode(out, *scene);
+    else
+        out += "null";
+    out += '}';
+    return out;
+}
+
+std::string SceneDescription::describeNode(const Node& node) {
+    std::string out;
+    appendNode(out, node);
+    return out;
+}
+
+std::string SceneDescription::number(double value) {
+    if (!std::isfinite(value)) return "null";
+    if (value == 0) return "0";  // also -0
+    char buf[32];
+    if (std::fabs(value) < 1e15 && value == std::floor(value))
+        std::snprintf(buf, sizeof buf, "%.0f", value);
+    else
+        std::snprintf(buf, sizeof buf, "%.6g", value);
+    return buf;
+}
+
+std::string SceneDescription::quote(const std::string& text) {
+    std::string out = "\"";
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    return out + '"';
+}
+
+}  // namespace engine
