@@ -49,6 +49,8 @@ class Texture : public Ref {
     // Replaces the pixels (a reload from the file), bumping the version.
     // Returns false (and changes nothing) on the same conditions that createWithRgba refuses.
     bool replacePixels(int w, int h, std::vector<uint8_t> rgba, bool premultiplied);
+    // Marks the colour channels as multiplied by alpha (a frame list can say so for its sheet).
+    void setPremultiplied(bool premultiplied) { premultiplied_ = premultiplied; }
     // Counts the changes of the pixels: 1 after creation, one more per replacePixels.
     std::uint64_t version() const { return version_; }
 
