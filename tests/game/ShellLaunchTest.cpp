@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
 #include <memory>
 
 #include "engine/audio/SilentSoundBackend.h"
@@ -65,9 +68,12 @@ protected:
         engine::HostBridge::setShared(nullptr);
         Log::setEcho(true);
     }
-    // The host's start: paths, then the renderer start.
+    // The host's start: paths (an asset folder holding one sound), then the renderer start.
     void launch() {
-        EngineHost::setPaths(WHEELORA_SOURCE_DIR, WHEELORA_BINARY_DIR);
+        std::string assets = std::string(WHEELORA_BINARY_DIR) + "/shell-launch-assets";
+        ::mkdir(assets.c_str(), 0755);
+        std::ofstream(assets + "/music.mp3") << "not decoded by the silent backend";
+        EngineHost::setPaths(assets, assets);
         EngineHost::init(1024, 768);
     }
     void frames(int n) {
