@@ -1,5 +1,6 @@
 #include "shell/RendererStart.h"
 
+#include "engine/assets/TextureCache.h"
 #include "engine/base/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/View.h"
@@ -17,7 +18,8 @@ GameApplication*& application() {
 
 void rebuildDrawingState() {
     // EngineHost has already put a new surface in place, so the backend's copies of the
-    // textures are gone with the old one; the cached pictures are read again for the new one.
+    // textures went with the old one; the cached pictures are read again for the new one.
+    engine::TextureCache::shared().reloadAllTextures();
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 // The launch, the renderer start and the host's entry points, driven through EngineHost exactly
 // as a host drives them, with the local host bridge standing in for the Java activity.
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <fstream>
 #include <memory>
 
+#include "engine/assets/Texture.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/audio/SilentSoundBackend.h"
 #include "engine/audio/SoundEngine.h"
 #include "engine/audio/SoundLog.h"
@@ -49,7 +51,7 @@ int lineOf(const std::string& text) {
 }
 
 class ShellLaunchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::setEcho(false);
         resetLaunchForTests();
@@ -73,6 +75,10 @@ protected:
         std::string assets = std::string(WHEELORA_BINARY_DIR) + "/shell-launch-assets";
         ::mkdir(assets.c_str(), 0755);
         std::ofstream(assets + "/music.mp3") << "not decoded by the silent backend";
+        SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(pic, nullptr, 0xFF0000FFu);
+        IMG_SavePNG(pic, (assets + "/picture.png").c_str());
+        SDL_FreeSurface(pic);
         EngineHost::setPaths(assets, assets);
         EngineHost::init(1024, 768);
     }
@@ -143,15 +149,21 @@ TEST_F(ShellLaunchTest, ASecondRendererStartRebuildsWithoutRelaunching) {
     frames(2);
     engine::Application* app = engine::Application::shared();
     engine::Scene* scene = Director::shared().getRunningScene();
+    engine::RefPtr<engine::Texture> picture =
+        engine::TextureCache::shared().addImage("picture.png");
+    ASSERT_TRUE(picture);
+    std::uint64_t version = picture->version();
     int posted = 0;
-    engine::NotificationCenter::shared().addObserver(
-        this, "event_come_to_foreground", [&](engine::Ref*) { ++posted; });
+    engine::NotificationCenter::shared().addObserver(this, "event_come_to_foreground",
+                                                     [&](engine::Ref*) { ++posted; });
     bridge.clearCalls();
     Log::clear();
 
     EngineHost::init(1024, 768);
     frames(2);
     EXPECT_EQ(posted, 1);
+    EXPECT_GT(picture->version(), version);  // read again for the new surface
+    EXPECT_EQ(picture->width(), 2);
     EXPECT_EQ(engine::Application::shared(), app);
     EXPECT_EQ(Director::shared().getRunningScene(), scene);
     EXPECT_TRUE(bridge.calls().empty());
@@ -236,8 +248,8 @@ TEST_F(ShellLaunchTest, TheCloseAppRequestLogsInEitherWording) {
         for (const std::string& l : Log::take())
             if (l.rfind("jni", 0) == 0) traced.push_back(l);
         EXPECT_EQ(traced, c.lines) << c.hostHasIt;
-        EXPECT_EQ(callNames(), c.hostHasIt ? std::vector<std::string>{"closeApp"}
-                                           : std::vector<std::string>{});
+        EXPECT_EQ(callNames(),
+                  c.hostHasIt ? std::vector<std::string>{"closeApp"} : std::vector<std::string>{});
     }
     EXPECT_TRUE(EngineHost::isRunning());  // the request alone changes nothing
 }
