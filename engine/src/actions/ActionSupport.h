@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/core/ActionManager.h"
+#include "engine/core/Director.h"
 
 namespace engine {
 namespace actions_detail {
@@ -42,6 +44,13 @@ inline double advanceClock(bool& firstTick, double& time, float dt) {
         time += dt;
     }
     return time;
+}
+
+// True while the action manager keeps actions for the target. A callback that destroys the
+// target makes the manager drop them without stopping anything, so a composite asks this (by
+// address only, never touching the target) before it goes on after an inner action.
+inline bool targetStillManaged(const Node* target) {
+    return Director::shared().getActionManager()->numberOfRunningActionsInTarget(target) > 0;
 }
 
 // Clamps a progress value into [0, 1].

@@ -25,6 +25,7 @@ Repeat* Repeat::create(FiniteTimeAction* action, int times) {
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     ++runs_;
+    managed_ = actions_detail::targetStillManaged(target);
     round_ = 0;
     time_ = 0;
     inner_->startWithTarget(target);
@@ -65,9 +66,9 @@ void Repeat::advanceTo(double time) {
         }
         if (last || time + kTimeTolerance >= d * (round_ + 1)) {
             inner_->update(1);
-            if (runs_ != run) return;
+            if (interrupted(run)) return;
             inner_->stop();
-            if (runs_ != run) return;
+            if (interrupted(run)) return;
             innerStarted_ = false;
             ++round_;
             continue;
@@ -76,6 +77,10 @@ void Repeat::advanceTo(double time) {
         inner_->update(static_cast<float>(actions_detail::clampProgress((time - d * round_) / d)));
         return;
     }
+}
+
+bool Repeat::interrupted(unsigned run) const {
+    return runs_ != run || (managed_ && !actions_detail::targetStillManaged(target_));
 }
 
 }  // namespace engine

@@ -28,6 +28,7 @@ RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
 void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     ++runs_;
+    managed_ = actions_detail::targetStillManaged(target);
     firstStep_ = true;
     time_ = 0;
     inner_->startWithTarget(target);
@@ -55,7 +56,7 @@ void RepeatForever::step(float dt) {
     if (d <= 0) {
         // Nothing to carry over: one round per update.
         inner_->update(1);
-        if (runs_ != run) return;
+        if (interrupted(run)) return;
         inner_->stop();
         innerStarted_ = false;
         return;
@@ -68,12 +69,16 @@ void RepeatForever::step(float dt) {
     }
     for (double r = 0; r < rounds; ++r) {
         inner_->update(1);
-        if (runs_ != run) return;
+        if (interrupted(run)) return;
         inner_->stop();
-        if (runs_ != run) return;
+        if (interrupted(run)) return;
         inner_->startWithTarget(target_);
     }
     inner_->update(static_cast<float>(actions_detail::clampProgress(time_ / d)));
+}
+
+bool RepeatForever::interrupted(unsigned run) const {
+    return runs_ != run || (managed_ && !actions_detail::targetStillManaged(target_));
 }
 
 }  // namespace engine

@@ -41,6 +41,7 @@ bool Sequence::initWithActions(FiniteTimeAction* const* actions, std::size_t cou
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     ++runs_;
+    managed_ = actions_detail::targetStillManaged(target);
     current_ = 0;
     time_ = 0;
     actions_[0]->startWithTarget(target);
@@ -82,9 +83,9 @@ void Sequence::advanceTo(double time) {
         const double end = ends_[current_];
         if (last || time + kTimeTolerance >= end) {
             a->update(1);
-            if (runs_ != run) return;
+            if (interrupted(run)) return;
             a->stop();
-            if (runs_ != run) return;
+            if (interrupted(run)) return;
             currentStarted_ = false;
             ++current_;
             continue;
@@ -95,6 +96,10 @@ void Sequence::advanceTo(double time) {
             static_cast<float>(actions_detail::clampProgress((time - start) / (end - start))));
         return;
     }
+}
+
+bool Sequence::interrupted(unsigned run) const {
+    return runs_ != run || (managed_ && !actions_detail::targetStillManaged(target_));
 }
 
 }  // namespace engine

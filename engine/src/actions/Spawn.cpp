@@ -48,6 +48,7 @@ bool Spawn::initWithActions(FiniteTimeAction* const* actions, std::size_t count)
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     ++runs_;
+    managed_ = actions_detail::targetStillManaged(target);
     time_ = 0;
     remaining_ = actions_.size();
     for (std::size_t i = 0; i < actions_.size(); ++i) {
@@ -90,16 +91,20 @@ void Spawn::advanceTo(double time) {
         const double d = a->getDuration();
         if (last || time + kTimeTolerance >= d) {
             a->update(1);
-            if (runs_ != run) return;
+            if (interrupted(run)) return;
             a->stop();
-            if (runs_ != run) return;
+            if (interrupted(run)) return;
             running_[i] = 0;
             --remaining_;
         } else {
             a->update(static_cast<float>(actions_detail::clampProgress(time / d)));
-            if (runs_ != run) return;
+            if (interrupted(run)) return;
         }
     }
+}
+
+bool Spawn::interrupted(unsigned run) const {
+    return runs_ != run || (managed_ && !actions_detail::targetStillManaged(target_));
 }
 
 }  // namespace engine

@@ -5,7 +5,12 @@
 
 #include "ActionFixture.h"
 #include "engine/actions/DelayTime.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/Repeat.h"
+#include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
+#include "engine/base/AutoreleasePool.h"
 
 using namespace engine;
 using engine_test::ActionTest;
@@ -116,6 +121,40 @@ TEST_F(SequenceTest, ACallbackThatDestroysTheTargetEndsItSafely) {
     frames(20);
     EXPECT_EQ(journal_, (std::vector<std::string>{"a"}));
     EXPECT_EQ(scene_->getChildrenCount(), 1u);
+}
+
+TEST_F(SequenceTest, ACallbackThatDestroysTheTargetWithoutCleanupEndsItSafely) {
+    // The node's destructor drops its actions without stopping them: what comes after the call
+    // inside each composite must notice and never touch the dead node.
+    auto destroyer = [](Node* n) {
+        return CallFunc::create([n] { n->removeFromParentAndCleanup(false); });
+    };
+    auto make = [&](int form, Node* n) -> Action* {
+        switch (form) {
+            case 0:
+                return Sequence::create(
+                    {destroyer(n), MoveBy::create(0.1f, Vec2(1, 1)), note("after")});
+            case 1:
+                return Spawn::create(Sequence::create(DelayTime::create(0.1f), destroyer(n)),
+                                     Sequence::create(DelayTime::create(0.1f), note("after")));
+            case 2:
+                return Repeat::create(Sequence::create(destroyer(n), note("after")), 3);
+            default:
+                return RepeatForever::create(
+                    Sequence::create({DelayTime::create(0.1f), destroyer(n), note("after")}));
+        }
+    };
+    for (int form = 0; form < 4; ++form) {
+        journal_.clear();
+        Node* doomed = Node::create();
+        scene_->addChild(doomed);
+        AutoreleasePool::shared().drain();  // only the scene holds the node now
+        doomed->runAction(make(form, doomed));
+        frame();
+        frame(1.f);
+        EXPECT_TRUE(journal_.empty()) << "form " << form;
+        EXPECT_EQ(scene_->getChildrenCount(), 1u);
+    }
 }
 
 TEST_F(SequenceTest, StoppingEarlyStopsTheInnerActionUnderWay) {

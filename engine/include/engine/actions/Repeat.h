@@ -36,6 +36,8 @@ class Repeat : public ActionInterval {
     Repeat() = default;
 
   private:
+    // True when a callback stopped or restarted this action or destroyed its target since `run`.
+    bool interrupted(unsigned run) const;
     void advanceTo(double time);
 
     RefPtr<FiniteTimeAction> inner_;
@@ -43,7 +45,8 @@ class Repeat : public ActionInterval {
     unsigned round_ = 0;  // rounds ended
     bool innerStarted_ = false;
     double time_ = 0;
-    unsigned runs_ = 0;  // changes on every start and stop, so a callback's stop is noticed
+    unsigned runs_ = 0;     // changes on every start and stop, so a callback's stop is noticed
+    bool managed_ = false;  // run through the action manager (not stepped by hand)
 };
 
 }  // namespace engine

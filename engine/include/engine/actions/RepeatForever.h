@@ -33,11 +33,14 @@ class RepeatForever : public Action {
     RepeatForever() = default;
 
   private:
+    // True when a callback stopped or restarted this action or destroyed its target since `run`.
+    bool interrupted(unsigned run) const;
     RefPtr<FiniteTimeAction> inner_;
     bool firstStep_ = true;
     bool innerStarted_ = false;
-    double time_ = 0;    // time into the current round
-    unsigned runs_ = 0;  // changes on every start and stop, so a callback's stop is noticed
+    double time_ = 0;       // time into the current round
+    unsigned runs_ = 0;     // changes on every start and stop, so a callback's stop is noticed
+    bool managed_ = false;  // run through the action manager (not stepped by hand)
 };
 
 }  // namespace engine

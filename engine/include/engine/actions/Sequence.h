@@ -51,6 +51,8 @@ class Sequence : public ActionInterval {
     Sequence() = default;
 
   private:
+    // True when a callback stopped or restarted this action or destroyed its target since `run`.
+    bool interrupted(unsigned run) const;
     bool initWithActions(FiniteTimeAction* const* actions, std::size_t count);
     void advanceTo(double time);
 
@@ -59,7 +61,8 @@ class Sequence : public ActionInterval {
     std::size_t current_ = 0;   // the first inner action that has not ended
     bool currentStarted_ = false;
     double time_ = 0;
-    unsigned runs_ = 0;  // changes on every start and stop, so a callback's stop is noticed
+    unsigned runs_ = 0;     // changes on every start and stop, so a callback's stop is noticed
+    bool managed_ = false;  // run through the action manager (not stepped by hand)
 };
 
 }  // namespace engine

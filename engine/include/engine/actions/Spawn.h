@@ -45,6 +45,8 @@ class Spawn : public ActionInterval {
     Spawn() = default;
 
   private:
+    // True when a callback stopped or restarted this action or destroyed its target since `run`.
+    bool interrupted(unsigned run) const;
     bool initWithActions(FiniteTimeAction* const* actions, std::size_t count);
     void advanceTo(double time);
 
@@ -52,7 +54,8 @@ class Spawn : public ActionInterval {
     std::vector<char> running_;  // started and not ended, per inner action
     std::size_t remaining_ = 0;  // inner actions that have not ended
     double time_ = 0;
-    unsigned runs_ = 0;  // changes on every start and stop, so a callback's stop is noticed
+    unsigned runs_ = 0;     // changes on every start and stop, so a callback's stop is noticed
+    bool managed_ = false;  // run through the action manager (not stepped by hand)
 };
 
 }  // namespace engine
