@@ -3,8 +3,9 @@
 //
 // Each round restarts the inner action from the target's state at that moment. Time past the end
 // of a round is carried into the next, and one large step runs every round it covers (a 1 s turn
-// stepped 2.5 s in one go has turned 2.5 times). An inner action without duration runs once per
-// update. It is not a FiniteTimeAction, so it cannot be put inside a sequence, spawn or repeat.
+// stepped 2.5 s in one go has turned 2.5 times); one step ends at most 100,000 rounds and skips
+// any beyond, keeping the phase. An inner action without duration runs once per update. It is not a
+// FiniteTimeAction, so it cannot be put inside a sequence, spawn or repeat.
 
 #include "engine/actions/Action.h"
 #include "engine/base/RefPtr.h"
