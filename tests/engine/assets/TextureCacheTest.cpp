@@ -1,0 +1,149 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/PvrCcz.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TextureCacheTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Log::setEcho(false);
+        Log::clear();
+        root_ = fs::temp_directory_path() / ("wheelora-texcache-" + std::to_string(getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "img");
+        FileUtils::shared().reset();
+        FileUtils::shared().setAssetRoot(root_.string());
+        TextureCache::shared().reset();
+    }
+    void TearDown() override {
+        TextureCache::shared().reset();
+        AutoreleasePool::shared().drain();
+        FileUtils::shared().reset();
+        fs::remove_all(root_);
+        Log::setEcho(true);
+    }
+    void writePvr(const std::string& name, int w, int h, uint8_t fill) {
+        std::vector<uint8_t> px(std::size_t(w) * h * 4, fill);
+        ASSERT_TRUE(PvrCcz::writeRgba8888((root_ / name).string(), w, h, px.data()));
+    }
+    void writePng(const std::string& name, int w, int h, SDL_Color c) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(s, nullptr);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+        ASSERT_EQ(IMG_SavePNG(s, (root_ / name).string().c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+    void writeFile(const std::string& name, const std::string& bytes) {
+        std::ofstream(root_ / name, std::ios::binary) << bytes;
+    }
+    fs::path root_;
+};
+
+TEST_F(TextureCacheTest, LoadsPvrAndPngOnceByName) {
+    writePvr("img/a.pvr.ccz", 3, 2, 0x11);
+    writePng("img/b.png", 4, 5, {10, 20, 30, 40});
+    TextureCache& cache = TextureCache::shared();
+    Texture* a = cache.addImage("img/a.pvr.ccz");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getContentSize(), Size(3, 2));
+    EXPECT_EQ(a->pixels()[5], 0x11);
+    Texture* b = cache.addImage("img/b.png");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->width(), 4);
+    EXPECT_EQ(b->height(), 5);
+    EXPECT_EQ(std::vector<uint8_t>(b->pixels().begin(), b->pixels().begin() + 4),
+              (std::vector<uint8_t>{10, 20, 30, 40}));
+    EXPECT_FALSE(b->isPremultiplied());
+    EXPECT_EQ(b->getName(), "img/b.png");
+
+    EXPECT_EQ(cache.addImage("img/a.pvr.ccz"), a);
+    EXPECT_EQ(cache.textureForKey("img/b.png"), b);
+    EXPECT_EQ(cache.textureForKey("img/none.png"), nullptr);
+    EXPECT_EQ(cache.size(), 2u);
+    EXPECT_TRUE(Log::lines().empty());
+}
+
+TEST_F(TextureCacheTest, MissingOrBrokenPicturesGiveNullAndOneLineNamingThem) {
+    writeFile("img/junk.png", "not a picture at all");
+    writeFile("img/cut.pvr.ccz",
+              PvrCcz::encodeRgba8888(2, 2, std::vector<uint8_t>(16).data()).substr(0, 20));
+    // A PNG header claiming 9000 pixels across is refused before anything is decoded.
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x23\x28\0\0\0\x01", 24);
+    writeFile("img/huge.png", png + std::string(20, '\0'));
+    const std::pair<const char*, const char*> cases[] = {{"img/missing.png", "cannot read"},
+                                                         {"img/junk.png", "cannot decode"},
+                                                         {"img/cut.pvr.ccz", "truncated"},
+                                                         {"img/huge.png", "9000 x 1"},
+                                                         {"../outside.png", "refused"}};
+    for (const auto& [name, reason] : cases) {
+        Log::clear();
+        EXPECT_EQ(TextureCache::shared().addImage(name), nullptr) << name;
+        ASSERT_EQ(Log::lines().size(), 1u) << name;
+        EXPECT_TRUE(Log::contains(name)) << Log::lines()[0];
+        EXPECT_TRUE(Log::contains(reason)) << Log::lines()[0];
+    }
+    EXPECT_EQ(TextureCache::shared().size(), 0u);
+}
+
+TEST_F(TextureCacheTest, RemovesOnlyUnusedTextures) {
+    writePvr("a.pvr.ccz", 1, 1, 1);
+    writePvr("b.pvr.ccz", 1, 1, 2);
+    TextureCache& cache = TextureCache::shared();
+    RefPtr<Texture> held = cache.addImage("a.pvr.ccz");
+    cache.addImage("b.pvr.ccz");
+    // Still pending in the autorelease pool: not yet unused.
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.size(), 2u);
+    AutoreleasePool::shared().drain();
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache.textureForKey("a.pvr.ccz"), held.get());
+    EXPECT_EQ(Ref::liveCountOf("Texture"), 1);
+
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(held->referenceCount(), 1u);  // the holder keeps its texture
+    EXPECT_NE(cache.addImage("a.pvr.ccz"), held.get());
+}
+
+TEST_F(TextureCacheTest, ReloadRereadsFilesInPlaceAndKeepsWhatFails) {
+    writePvr("a.pvr.ccz", 2, 2, 0x10);
+    writePvr("b.pvr.ccz", 2, 2, 0x20);
+    TextureCache& cache = TextureCache::shared();
+    Texture* a = cache.addImage("a.pvr.ccz");
+    Texture* b = cache.addImage("b.pvr.ccz");
+    Texture* made = Texture::createWithRgba(1, 1, {9, 9, 9, 9}, false, "made");
+    cache.addTexture(made, "made");
+    ASSERT_TRUE(a && b && made);
+
+    writePvr("a.pvr.ccz", 3, 1, 0x30);
+    fs::remove(root_ / "b.pvr.ccz");
+    Log::clear();
+    cache.reloadAllTextures();
+    EXPECT_EQ(cache.textureForKey("a.pvr.ccz"), a);
+    EXPECT_EQ(a->getContentSize(), Size(3, 1));
+    EXPECT_EQ(a->pixels()[0], 0x30);
+    EXPECT_EQ(a->version(), 2u);
+    EXPECT_EQ(b->pixels()[0], 0x20);  // the file is gone: old pixels stay, logged
+    EXPECT_EQ(b->version(), 1u);
+    EXPECT_EQ(made->version(), 1u);
+    EXPECT_EQ(Log::lines().size(), 1u);
+    EXPECT_TRUE(Log::contains("b.pvr.ccz"));
+}
+
+}  // namespace
+}  // namespace engine
