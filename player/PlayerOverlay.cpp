@@ -1,0 +1,128 @@
+#include "PlayerOverlay.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/render/Quad.h"
+#include "engine/render/RenderBackend.h"
+
+namespace {
+
+const char* const kFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                              "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+
+constexpr float kDesignW = 1024;
+constexpr float kDesignH = 768;
+
+}  // namespace
+
+PlayerOverlay::PlayerOverlay() = default;
+
+// SDL_ttf stays started: the engine's labels share it and keep fonts open for the process.
+PlayerOverlay::~PlayerOverlay() = default;
+
+void PlayerOverlay::setVideo(int number, double progress) {
+    video_ = number;
+    progress_ = std::clamp(progress, 0.0, 1.0);
+}
+
+const engine::Texture* PlayerOverlay::text(const std::string& line, int size) {
+    auto key = std::make_pair(line, size);
+    auto it = texts_.find(key);
+    if (it != texts_.end()) return it->second.get();
+    if (fontFailed_) return nullptr;
+    if (!ttfStarted_ && !TTF_WasInit()) {
+        if (TTF_Init() != 0) {
+            engine::log("player: SDL_ttf does not start (%s); overlays have no text",
+                        TTF_GetError());
+            fontFailed_ = true;
+            return nullptr;
+        }
+    }
+    ttfStarted_ = true;
+    TTF_Font* font = nullptr;
+    for (const char* path : kFonts)
+        if ((font = TTF_OpenFont(path, size))) break;
+    if (!font) {
+        engine::log("player: no DejaVu font found; overlays have no text");
+        fontFailed_ = true;
+        return nullptr;
+    }
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, line.c_str(), white);
+    TTF_CloseFont(font);
+    if (!rendered) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (!rgba) return nullptr;
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+    for (int row = 0; row < rgba->h; ++row)
+        std::memcpy(
+            pixels.data() + static_cast<std::size_t>(row) * rgba->w * 4,
+            static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::size_t>(row) * rgba->pitch,
+            static_cast<std::size_t>(rgba->w) * 4);
+    engine::Texture* t = engine::Texture::createWithRgba(rgba->w, rgba->h, std::move(pixels), false,
+                                                         "player:" + line);
+    SDL_FreeSurface(rgba);
+    texts_[key] = t;
+    return t;
+}
+
+void PlayerOverlay::drawRect(engine::RenderBackend& b, float x, float y, float w, float h,
+                             engine::Color4B c) {
+    engine::Quad q;
+    q.pos[0] = {x, y};
+    q.pos[1] = {x + w, y};
+    q.pos[2] = {x, y + h};
+    q.pos[3] = {x + w, y + h};
+    q.color = c;
+    b.drawQuad(q);
+    ++lastQuads_;
+}
+
+void PlayerOverlay::drawText(engine::RenderBackend& b, const std::string& line, int size,
+                             float centreX, float y, engine::Color4B c) {
+    const engine::Texture* t = text(line, size);
+    if (!t) return;
+    float w = float(t->width()), h = float(t->height());
+    float x = centreX - w / 2;
+    engine::Quad q;
+    q.texture = t;
+    q.pos[0] = {x, y};
+    q.pos[1] = {x + w, y};
+    q.pos[2] = {x, y + h};
+    q.pos[3] = {x + w, y + h};
+    q.uv[0] = {0, 1};
+    q.uv[1] = {1, 1};
+    q.uv[2] = {0, 0};
+    q.uv[3] = {1, 0};
+    q.color = c;
+    b.drawQuad(q);
+    ++lastQuads_;
+}
+
+void PlayerOverlay::draw(engine::RenderBackend& b) {
+    lastQuads_ = 0;
+    const float cx = kDesignW / 2;
+    if (video_ >= 0) {
+        drawRect(b, 0, 0, kDesignW, kDesignH, {18, 22, 36, 255});
+        drawText(b, "Video " + std::to_string(video_), 72, cx, 440, {255, 255, 255, 255});
+        drawText(b, video_ == 20 ? "the launch video" : "a story video", 28, cx, 396,
+                 {170, 180, 210, 255});
+        const float barW = 600, barX = cx - barW / 2, barY = 340;
+        drawRect(b, barX, barY, barW, 18, {60, 66, 90, 255});
+        drawRect(b, barX, barY, float(barW * progress_), 18, {255, 170, 40, 255});
+        drawText(b, "Enter or click to skip", 24, cx, 280, {170, 180, 210, 255});
+    }
+    if (closePrompt_) {
+        drawRect(b, 0, 0, kDesignW, kDesignH, {0, 0, 0, 160});
+        drawRect(b, cx - 240, 274, 480, 220, {250, 246, 236, 255});
+        drawText(b, "Leave the app?", 44, cx, 410, {40, 40, 60, 255});
+        drawText(b, "Enter: leave      Esc / Backspace: stay", 22, cx, 320, {90, 90, 110, 255});
+    }
+}

@@ -1,0 +1,236 @@
+// The desktop player's host, driven as its window loop and its scripts drive it, over the real
+// library with a backend that records what is drawn.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <memory>
+
+#include "PlayerBackend.h"
+#include "PlayerHost.h"
+#include "engine/audio/SoundLog.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/host/EngineHost.h"
+#include "engine/host/LocalHostBridge.h"
+#include "engine/render/NullBackend.h"
+#include "shell/Globals.h"
+#include "shell/RendererStart.h"
+
+namespace {
+
+using engine::EngineHost;
+using engine::Log;
+constexpr double kFrame = 1.0 / 60;
+const char* const kWheelora = "com/zennabit/wheelora/Wheelora";
+
+std::string dataDir() {
+    std::string d = std::string(WHEELORA_BINARY_DIR) + "/player-test-data";
+    ::mkdir(d.c_str(), 0755);
+    return d;
+}
+
+class PlayerHostTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Log::setEcho(false);
+        resetLaunchForTests();
+        registerRendererStart();
+        engine::HostBridge::setShared(&bridge);
+        PlayerHost::Options o;
+        o.assetDir = dataDir();
+        o.dataDir = dataDir();
+        o.videoSeconds = 3;
+        std::remove((o.dataDir + "/analytics.jsonl").c_str());
+        host = std::make_unique<PlayerHost>(o, &bridge);
+    }
+    void TearDown() override {
+        host.reset();
+        resetLaunchForTests();
+        EngineHost::setBackendFactory(nullptr);
+        engine::HostBridge::setShared(nullptr);
+        Log::setEcho(true);
+    }
+    void start() {
+        host->start([this](int, int) {
+            auto b = std::make_unique<engine::NullBackend>();
+            drawn = b.get();
+            return b;
+        });
+    }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) host->tick(kFrame);
+    }
+    // Starts, skips the launch video and lets the first scene run.
+    void startToFirstScene() {
+        start();
+        host->keyPressed(SDLK_RETURN);
+        ticks(2);
+    }
+    // Calls a host method as the game does.
+    void callHost(const char* name, const char* sig, std::vector<engine::HostValue> args) {
+        auto m = bridge.findStaticMethod(kWheelora, name, sig);
+        ASSERT_TRUE(m);
+        bridge.callStaticVoidMethod(*m, args);
+    }
+    bool sceneRuns() const { return engine::Director::shared().getRunningScene() != nullptr; }
+
+    engine::LocalHostBridge bridge;
+    std::unique_ptr<PlayerHost> host;
+    engine::NullBackend* drawn = nullptr;
+};
+
+TEST_F(PlayerHostTest, TheLaunchVideoEndsOnTimeWithNativeCallback) {
+    start();
+    ASSERT_TRUE(host->isShowingVideo());
+    EXPECT_EQ(host->videoNumber(), 20);
+    ticks(179);
+    EXPECT_TRUE(host->isShowingVideo());
+    EXPECT_NEAR(host->videoProgress(), 179.0 / 180, 1e-9);
+    EXPECT_FALSE(sceneRuns());
+    ticks(1);  // three seconds
+    EXPECT_FALSE(host->isShowingVideo());
+    ticks(1);
+    EXPECT_TRUE(sceneRuns());
+    EXPECT_TRUE(isPlayANDROID);  // the launch video does not answer with nativeSetTouch
+}
+
+TEST_F(PlayerHostTest, EnterOrAClickSkipsTheVideoAndNothingElseGetsThrough) {
+    start();
+    EXPECT_FALSE(host->keyPressed(SDLK_UP));
+    EXPECT_FALSE(host->keyPressed(SDLK_ESCAPE));
+    EXPECT_TRUE(host->isShowingVideo());
+    EXPECT_TRUE(host->keyPressed(SDLK_RETURN));
+    EXPECT_FALSE(host->isShowingVideo());
+    ticks(1);
+    EXPECT_TRUE(sceneRuns());
+
+    callHost("playVideo", "(I)V", {5});
+    EXPECT_EQ(host->videoNumber(), 5);
+    host->mouseDown(10, 10);
+    EXPECT_FALSE(host->isShowingVideo());
+    host->mouseUp(10, 10);  // the click that skipped reaches nobody
+    EXPECT_TRUE(Log::contains("nativeChangeScene"));
+}
+
+TEST_F(PlayerHostTest, AStoryVideoAnswersWithChangeSceneThenSetTouch) {
+    startToFirstScene();
+    Log::clear();
+    callHost("playVideo", "(I)V", {7});
+    ticks(180);
+    EXPECT_FALSE(host->isShowingVideo());
+    EXPECT_TRUE(Log::contains("nativeChangeScene"));
+    EXPECT_FALSE(isPlayANDROID);
+}
+
+TEST_F(PlayerHostTest, TheOverlayIsDrawnOverTheFrameWhileItShows) {
+    start();
+    ticks(1);
+    ASSERT_NE(drawn, nullptr);
+    const std::vector<engine::Quad>& quads = drawn->frameQuads();
+    ASSERT_FALSE(quads.empty());
+    // The card covers the whole design screen, under its text and bar.
+    EXPECT_EQ(quads[0].pos[0], engine::Vec2(0, 0));
+    EXPECT_EQ(quads[0].pos[3], engine::Vec2(1024, 768));
+    EXPECT_EQ(quads[0].color.a, 255);
+    host->keyPressed(SDLK_RETURN);
+    ticks(60);
+    for (const engine::Quad& q : drawn->frameQuads())
+        EXPECT_FALSE(q.pos[0] == engine::Vec2(0, 0) && q.pos[3] == engine::Vec2(1024, 768) &&
+                     q.texture == nullptr);
+}
+
+TEST_F(PlayerHostTest, TheCloseConfirmationStaysOrLeaves) {
+    startToFirstScene();
+    callHost("closeApp", "()V", {});
+    ASSERT_TRUE(host->isAskingToClose());
+    EXPECT_FALSE(host->keyPressed(SDLK_UP));  // the dialog takes only its two keys
+    host->mouseDown(500, 400);
+    host->mouseUp(500, 400);
+    ispre_exit = true;
+    EXPECT_TRUE(host->keyPressed(SDLK_BACKSPACE));
+    EXPECT_FALSE(host->isAskingToClose());
+    EXPECT_FALSE(ispre_exit);
+    ticks(2);
+    EXPECT_TRUE(host->isRunning());
+
+    callHost("closeApp", "()V", {});
+    EXPECT_TRUE(host->keyPressed(SDLK_RETURN));
+    ticks(1);
+    EXPECT_FALSE(host->isRunning());
+}
+
+TEST_F(PlayerHostTest, AnalyticsAreAppendedAsJsonLines) {
+    start();
+    auto m = bridge.findStaticMethod("com/zennabit/wheelora/UmengAnalytics", "sendAnalyticsMeg",
+                                     "(Ljava/lang/String;I)V");
+    ASSERT_TRUE(m);
+    for (auto [name, kind] :
+         {std::pair<const char*, int>{"ZBMainMenuScene", 1}, {"say \"hi\"", 0}}) {
+        engine::HostString s = bridge.newHostString(name);
+        bridge.callStaticVoidMethod(*m, {s, kind});
+        bridge.deleteLocalRef(s);
+    }
+    std::ifstream f(host->analyticsPath());
+    std::string l1, l2, l3;
+    std::getline(f, l1);
+    std::getline(f, l2);
+    EXPECT_FALSE(std::getline(f, l3));
+    EXPECT_EQ(l1, "{\"t\": 0, \"name\": \"ZBMainMenuScene\", \"kind\": 1}");
+    EXPECT_EQ(l2, "{\"t\": 0, \"name\": \"say \\\"hi\\\"\", \"kind\": 0}");
+}
+
+TEST_F(PlayerHostTest, AnUnwritableAnalyticsLogIsReportedOnce) {
+    PlayerHost::Options o = host->options();
+    o.dataDir = "/no/such/folder";
+    host.reset();  // the old host takes its methods off the bridge
+    host = std::make_unique<PlayerHost>(o, &bridge);
+    auto m = bridge.findStaticMethod("com/zennabit/wheelora/UmengAnalytics", "sendAnalyticsMeg",
+                                     "(Ljava/lang/String;I)V");
+    ASSERT_TRUE(m);
+    for (int i = 0; i < 3; ++i) {
+        engine::HostString s = bridge.newHostString("x");
+        bridge.callStaticVoidMethod(*m, {s, 0});
+        bridge.deleteLocalRef(s);
+    }
+    EXPECT_EQ(Log::count("analytics are not kept"), 1);
+}
+
+TEST_F(PlayerHostTest, TheKeyboardIsTheRemote) {
+    struct Case {
+        SDL_Keycode key;
+        int code;
+    };
+    const Case cases[] = {
+        {SDLK_UP, 19},     {SDLK_DOWN, 20},     {SDLK_LEFT, 21},  {SDLK_RIGHT, 22},
+        {SDLK_RETURN, 66}, {SDLK_KP_ENTER, 66}, {SDLK_ESCAPE, 4}, {SDLK_BACKSPACE, 4},
+        {SDLK_m, 82},      {SDLK_0, 7},         {SDLK_9, 16},     {SDLK_KP_0, 7},
+        {SDLK_KP_5, 12},   {SDLK_a, -1},        {SDLK_SPACE, -1}, {SDLK_F12, -1}};
+    for (const Case& c : cases) EXPECT_EQ(PlayerHost::androidKeyCode(c.key), c.code) << c.key;
+
+    startToFirstScene();
+    EXPECT_TRUE(host->keyPressed(SDLK_5));
+    EXPECT_FALSE(host->keyPressed(SDLK_a));
+    EXPECT_TRUE(host->pressRemoteKey("menu"));
+    EXPECT_FALSE(host->pressRemoteKey("volume"));
+}
+
+TEST_F(PlayerHostTest, FocusLossIsTheBackgroundOnce) {
+    startToFirstScene();
+    engine::SoundLog::clear();
+    host->mouseDown(100, 100);
+    host->focusLost();
+    host->focusLost();
+    EXPECT_TRUE(host->isInBackground());
+    EXPECT_TRUE(engine::Director::shared().isPaused());
+    host->mouseMove(120, 120);  // the finger was cancelled with the focus
+    host->focusGained();
+    host->focusGained();
+    EXPECT_FALSE(engine::Director::shared().isPaused());
+    EXPECT_EQ(engine::SoundLog::count("pauseBackgroundMusic"), 1);
+    EXPECT_EQ(engine::SoundLog::count("resumeBackgroundMusic"), 1);
+    EXPECT_FALSE(Log::contains("moved without a begin"));
+}
+
+}  // namespace
