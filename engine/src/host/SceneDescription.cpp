@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/scene/Node.h"
+#include "engine/scene/TransitionFade.h"
 
 namespace engine {
 namespace {
@@ -38,11 +39,17 @@ void appendNode(std::string& out, const Node& n) {
     if (n.hasText()) field("text", SceneDescription::quote(n.describeText()));
     field("children", "[");
     bool first = true;
-    for (const RefPtr<Node>& child : n.getChildren()) {
+    auto appendChild = [&](const Node& child) {
         if (!first) out += ", ";
         first = false;
-        appendNode(out, *child);
+        appendNode(out, child);
+    };
+    // A transition draws the two scenes it holds, so they are listed as its children.
+    if (auto* t = dynamic_cast<const TransitionFade*>(&n)) {
+        if (t->getOutScene()) appendChild(*t->getOutScene());
+        if (t->getInScene()) appendChild(*t->getInScene());
     }
+    for (const RefPtr<Node>& child : n.getChildren()) appendChild(*child);
     out += "]}";
 }
 

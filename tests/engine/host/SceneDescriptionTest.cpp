@@ -3,9 +3,11 @@
 #include <limits>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/core/Director.h"
 #include "engine/host/SceneDescription.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
 
 namespace engine {
 namespace {
@@ -93,6 +95,32 @@ TEST(SceneDescriptionTest, TheTopLevelObjectHoldsTheSceneOrNull) {
     std::string d = SceneDescription::describe(scene.get(), 0, "exactFit", 800, 600);
     EXPECT_NE(d.find("\"scene\": {\"class\": \"Scene\""), std::string::npos) << d;
     EXPECT_NE(d.find("\"width\": 1024, \"height\": 768"), std::string::npos) << d;
+}
+
+TEST(SceneDescriptionTest, ATransitionListsBothScenes) {
+    Director& director = Director::shared();
+    director.reset();
+    struct OutScene : Scene {};
+    auto* out = new OutScene;
+    out->init();
+    out->autorelease();
+    director.runWithScene(out);
+    director.mainLoop(1.0f / 60);
+    struct InScene : Scene {};
+    auto* in = new InScene;
+    in->init();
+    in->autorelease();
+    director.replaceScene(TransitionFade::create(1, in));
+    director.mainLoop(1.0f / 60);
+    std::string d = SceneDescription::describeNode(*director.getRunningScene());
+    std::size_t t = d.find("\"class\": \"TransitionFade\"");
+    std::size_t o = d.find("\"class\": \"OutScene\"");
+    std::size_t i = d.find("\"class\": \"InScene\"");
+    EXPECT_EQ(t, 1u) << d;
+    EXPECT_LT(t, o);
+    EXPECT_LT(o, i);
+    EXPECT_NE(i, std::string::npos) << d;
+    director.reset();
 }
 
 }  // namespace

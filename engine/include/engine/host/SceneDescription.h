@@ -2,7 +2,7 @@
 // The scene description that hosts read: the running scene as one JSON object, every node with
 // its class, tag, z, position, scale, rotation, visibility, opacity, anchor, content size, the
 // frame shown, the number of running actions, the text of labels, and its children in drawing
-// order.
+// order. A transition lists the scene it leaves and the scene it enters as its first children.
 
 #include <string>
 
