@@ -7,6 +7,12 @@
 #include "engine/scene/Node.h"
 
 namespace engine {
+namespace {
+
+// Dead records are swept once there are this many, and after every update.
+constexpr std::size_t kSweepAt = 64;
+
+}  // namespace
 
 class ActionManager::Busy {
   public:
@@ -62,8 +68,11 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::dropSlot(Record& r, std::size_t index, bool callStop) {
     RefPtr<Action> action = std::move(r.slots[index].action);
     r.slots[index].action = nullptr;
-    needsCompact_ = true;
     if (!action) return;
+    if (!r.dirty && !r.dead) {
+        r.dirty = true;
+        dirty_.push_back(&r);
+    }
     if (callStop) action->stop();
     graveyard_.push_back(std::move(action));
 }
@@ -98,7 +107,7 @@ void ActionManager::dropRecord(Node* target, bool callStop) {
     // Forgotten at once, so a new node at the same address gets a record of its own.
     byTarget_.erase(target);
     r->dead = true;
-    needsCompact_ = true;
+    ++deadRecords_;
     for (std::size_t i = 0; i < r->slots.size(); ++i) dropSlot(*r, i, callStop);
 }
 
@@ -149,20 +158,24 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::compact() {
-    if (!needsCompact_) return;
-    for (auto& r : records_) {
+    for (Record* r : dirty_) {
         auto& slots = r->slots;
         slots.erase(
             std::remove_if(slots.begin(), slots.end(), [](const Slot& s) { return !s.action; }),
             slots.end());
+        r->dirty = false;
     }
+    dirty_.clear();
     // A record stays while its target lives, so the order of targets is the order in which they
-    // first got an action; only cleanup and destruction drop it. Its actions are already in the
-    // graveyard, so erasing it releases nothing.
-    records_.erase(std::remove_if(records_.begin(), records_.end(),
-                                  [](const std::unique_ptr<Record>& r) { return r->dead; }),
-                   records_.end());
-    needsCompact_ = false;
+    // first got an action; only cleanup and destruction kill it. Its actions are in the
+    // graveyard already, so erasing it releases nothing.
+    if (deadRecords_ > 0 && (sweepRecords_ || deadRecords_ >= kSweepAt)) {
+        records_.erase(std::remove_if(records_.begin(), records_.end(),
+                                      [](const std::unique_ptr<Record>& r) { return r->dead; }),
+                       records_.end());
+        deadRecords_ = 0;
+    }
+    sweepRecords_ = false;
 }
 
 void ActionManager::settle() {
@@ -198,7 +211,10 @@ void ActionManager::update(float dt) {
             if (r->slots[ai].action == action && action->isDone()) dropSlot(*r, ai, true);
         }
     }
-    if (outer) updating_ = false;
+    if (outer) {
+        updating_ = false;
+        sweepRecords_ = true;
+    }
 }
 
 }  // namespace engine

@@ -12,6 +12,8 @@ namespace {
 // A huge dt against a tiny interval must not stall a frame: past this many catch-up calls in one
 // update, the rest of the excess is dropped.
 constexpr int kMaxCatchUp = 1000;
+// Dead entries are swept between updates once there are this many (and always after an update).
+constexpr std::size_t kSweepAt = 64;
 
 float sanitize(float seconds) {
     return (std::isfinite(seconds) && seconds > 0) ? seconds : 0;
@@ -35,63 +37,66 @@ struct Scheduler::Entry {
 };
 
 Scheduler::Scheduler() = default;
-Scheduler::~Scheduler() = default;
+
+Scheduler::~Scheduler() {
+    sweeping_ = true;  // callbacks' captures may come back here while they are destroyed
+    updates_.clear();
+    timers_.clear();
+    byTarget_.clear();
+}
 
 void Scheduler::add(std::vector<EntryPtr>& list, EntryPtr entry) {
     entry->bornIn = updating_ ? serial_ : 0;
-    ++liveByTarget_[entry->target];
+    byTarget_[entry->target].push_back(entry.get());
     list.push_back(std::move(entry));
 }
 
 void Scheduler::kill(Entry& e) {
     if (e.dead) return;
     e.dead = true;
-    auto it = liveByTarget_.find(e.target);
-    if (it != liveByTarget_.end() && --it->second <= 0) liveByTarget_.erase(it);
-    // Dead entries are swept later: the callback may be running right now, and callers walk the
-    // lists by index.
-    needsCompact_ = true;
+    ++dead_;
+    auto it = byTarget_.find(e.target);
+    if (it != byTarget_.end()) {
+        std::vector<Entry*>& mine = it->second;
+        mine.erase(std::remove(mine.begin(), mine.end(), &e), mine.end());
+        if (mine.empty()) byTarget_.erase(it);
+    }
+    // The callback's captures go now, unless it is running; the entry itself stays in its list
+    // until a sweep, since loops walk the lists by index. Destroying the captures may call back
+    // in (a captured node's destructor); every structure is consistent by then.
+    if (&e != running_) Callback().swap(e.fn);
 }
 
-void Scheduler::sweep() {
-    if (sweeping_) return;
-    while (needsCompact_ && !updating_) compact();
+std::vector<Scheduler::Entry*> Scheduler::entriesOf(const void* target) const {
+    auto it = byTarget_.find(target);
+    return it == byTarget_.end() ? std::vector<Entry*>{} : it->second;
+}
+
+void Scheduler::sweep(bool force) {
+    if (updating_ || sweeping_) return;
+    while (dead_ > 0 && (force || dead_ >= kSweepAt)) compact();
 }
 
 void Scheduler::compact() {
-    // Dead entries leave the lists first and are destroyed afterwards: a callback's captures may
-    // hold the last reference of a node whose destructor unschedules its own entries.
-    std::vector<EntryPtr> dead;
+    // Dead entries have lost their callbacks already (but the one that was running): they leave
+    // the lists first and are destroyed afterwards, in case a capture calls back in.
+    std::vector<EntryPtr> doomed;
     for (std::vector<EntryPtr>* list : {&updates_, &timers_}) {
         auto keep = std::stable_partition(list->begin(), list->end(),
                                           [](const EntryPtr& e) { return !e->dead; });
-        for (auto it = keep; it != list->end(); ++it) dead.push_back(std::move(*it));
+        for (auto it = keep; it != list->end(); ++it) doomed.push_back(std::move(*it));
         list->erase(keep, list->end());
     }
-    needsCompact_ = false;
-    sweeping_ = true;  // destructors may kill more entries: the loop in sweep() takes them
-    dead.clear();
+    dead_ = 0;
+    sweeping_ = true;
+    doomed.clear();
     sweeping_ = false;
-}
-
-template <typename F>
-void Scheduler::forTarget(const void* target, F&& f) {
-    if (liveByTarget_.find(target) == liveByTarget_.end()) return;
-    // Indexes, not iterators: f may kill entries, which may compact the lists.
-    for (std::size_t i = 0; i < updates_.size(); ++i) {
-        Entry& e = *updates_[i];
-        if (!e.dead && e.target == target) f(e);
-    }
-    for (std::size_t i = 0; i < timers_.size(); ++i) {
-        Entry& e = *timers_[i];
-        if (!e.dead && e.target == target) f(e);
-    }
 }
 
 void Scheduler::scheduleUpdate(Node* target, bool paused) {
     if (!target) return;
-    for (const EntryPtr& e : updates_)
-        if (!e->dead && e->target == target) return;
+    for (Entry* e : entriesOf(target))
+        if (e->kind == Entry::Kind::Update) return;
     auto e = std::make_unique<Entry>();
     e->kind = Entry::Kind::Update;
     e->target = target;
@@ -101,12 +106,9 @@ void Scheduler::scheduleUpdate(Node* target, bool paused) {
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
-    for (std::size_t i = 0; i < updates_.size(); ++i)
-        if (!updates_[i]->dead && updates_[i]->target == target) {
-            kill(*updates_[i]);
-            break;
-        }
-    sweep();
+    for (Entry* e : entriesOf(target))
+        if (e->kind == Entry::Kind::Update) kill(*e);
+    sweep(false);
 }
 
 void Scheduler::schedule(const void* target, const std::string& key, Callback fn, float interval,
@@ -138,75 +140,67 @@ void Scheduler::scheduleOnce(const void* target, const std::string& key, Callbac
 }
 
 void Scheduler::unschedule(const void* target, const std::string& key) {
-    if (liveByTarget_.find(target) == liveByTarget_.end()) return;
-    for (std::size_t i = 0; i < timers_.size(); ++i) {
-        Entry& e = *timers_[i];
-        if (!e.dead && e.target == target && e.key == key) {
-            kill(e);
-            if (!key.empty()) break;  // a named key is held by at most one entry
-        }
-    }
-    sweep();
+    for (Entry* e : entriesOf(target))
+        if (e->kind != Entry::Kind::Update && e->key == key) kill(*e);
+    sweep(false);
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
-    forTarget(target, [this](Entry& e) { kill(e); });
-    sweep();
+    for (Entry* e : entriesOf(target)) kill(*e);
+    sweep(false);
 }
 
 void Scheduler::unscheduleAll() {
-    for (std::size_t i = 0; i < updates_.size(); ++i) updates_[i]->dead = true;
-    for (std::size_t i = 0; i < timers_.size(); ++i) timers_[i]->dead = true;
-    liveByTarget_.clear();
-    needsCompact_ = true;
-    sweep();
+    // Indexes: destroying a callback may schedule more, which appends.
+    for (std::size_t i = 0; i < updates_.size(); ++i) kill(*updates_[i]);
+    for (std::size_t i = 0; i < timers_.size(); ++i) kill(*timers_[i]);
+    sweep(true);
 }
 
 bool Scheduler::isScheduled(const void* target, const std::string& key) const {
-    if (liveByTarget_.find(target) == liveByTarget_.end()) return false;
-    for (const EntryPtr& e : timers_)
-        if (!e->dead && e->target == target && e->key == key) return true;
+    auto it = byTarget_.find(target);
+    if (it == byTarget_.end()) return false;
+    for (const Entry* e : it->second)
+        if (e->kind != Entry::Kind::Update && e->key == key) return true;
     return false;
 }
 
 int Scheduler::countForTarget(const void* target) const {
-    auto it = liveByTarget_.find(target);
-    return it == liveByTarget_.end() ? 0 : it->second;
+    auto it = byTarget_.find(target);
+    return it == byTarget_.end() ? 0 : static_cast<int>(it->second.size());
 }
 
 void Scheduler::pauseTarget(const void* target) {
-    forTarget(target, [](Entry& e) { e.paused = true; });
+    auto it = byTarget_.find(target);
+    if (it != byTarget_.end())
+        for (Entry* e : it->second) e->paused = true;
 }
 
 void Scheduler::resumeTarget(const void* target) {
-    forTarget(target, [](Entry& e) { e.paused = false; });
+    auto it = byTarget_.find(target);
+    if (it != byTarget_.end())
+        for (Entry* e : it->second) e->paused = false;
 }
 
 bool Scheduler::isTargetPaused(const void* target) const {
-    if (liveByTarget_.find(target) == liveByTarget_.end()) return false;
-    for (const EntryPtr& e : updates_)
-        if (!e->dead && e->target == target) return e->paused;
-    for (const EntryPtr& e : timers_)
-        if (!e->dead && e->target == target) return e->paused;
-    return false;
+    auto it = byTarget_.find(target);
+    return it != byTarget_.end() && it->second.front()->paused;
 }
 
-bool Scheduler::runTimer(Entry& e, float dt) {
-    // Returns false when the entry is finished (a one-shot that ran).
+void Scheduler::runTimer(Entry& e, float dt) {
     double step = e.started ? dt : 0;
     e.started = true;
     e.elapsed += step;
     if (e.kind == Entry::Kind::Once) {
-        if (e.elapsed + 1e-9 < e.interval) return true;
-        Callback fn = e.fn;  // the entry dies before the call, so a reschedule from fn is kept
-        float elapsed = static_cast<float>(e.elapsed);
+        if (e.elapsed + 1e-9 < e.interval) return;
+        // Dead before the call, so that the callback may schedule the same key again.
         kill(e);
-        fn(elapsed);
-        return false;
+        e.fn(static_cast<float>(e.elapsed));
+        return;
     }
     if (e.interval <= 0) {
         e.fn(static_cast<float>(step));
-        return true;
+        return;
     }
     int calls = 0;
     while (!e.dead && !e.paused && e.elapsed + 1e-9 >= e.interval) {
@@ -217,7 +211,6 @@ bool Scheduler::runTimer(Entry& e, float dt) {
         }
         e.fn(static_cast<float>(e.interval));
     }
-    return true;
 }
 
 void Scheduler::update(float dt) {
@@ -225,8 +218,8 @@ void Scheduler::update(float dt) {
     ++serial_;
     updating_ = true;
     if (actionManager_) actionManager_->update(dt);
-    // Entries appended during this update sit past the sizes read at each step and are skipped by
-    // their bornIn stamp anyway; dead ones stay in place until the update ends.
+    // Indexes, not iterators: callbacks may append. Entries added during this update carry its
+    // serial and wait for the next one; dead ones stay in place until the sweep below.
     for (std::size_t i = 0; i < updates_.size(); ++i) {
         Entry& e = *updates_[i];
         if (e.dead || e.paused || e.bornIn == serial_) continue;
@@ -237,10 +230,13 @@ void Scheduler::update(float dt) {
     for (std::size_t i = 0; i < timers_.size(); ++i) {
         Entry& e = *timers_[i];
         if (e.dead || e.paused || e.bornIn == serial_) continue;
+        running_ = &e;
         runTimer(e, dt);
+        running_ = nullptr;
+        if (e.dead) Callback().swap(e.fn);
     }
     updating_ = false;
-    sweep();
+    sweep(true);
 }
 
 }  // namespace engine

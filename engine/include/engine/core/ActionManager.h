@@ -67,6 +67,7 @@ class ActionManager {
         std::vector<Slot> slots;
         bool paused = false;
         bool dead = false;
+        bool dirty = false;  // has removed slots to sweep
     };
 
     // Held by every operation: the last one out sweeps and releases what was dropped, so a
@@ -79,13 +80,15 @@ class ActionManager {
     void compact();
     void settle();
 
-    std::vector<std::unique_ptr<Record>> records_;
-    std::unordered_map<const Node*, Record*> byTarget_;
+    std::vector<std::unique_ptr<Record>> records_;       // dead ones until a sweep
+    std::unordered_map<const Node*, Record*> byTarget_;  // live records only
+    std::vector<Record*> dirty_;                         // records with removed slots
+    std::size_t deadRecords_ = 0;
     std::vector<RefPtr<Action>> graveyard_;  // dropped, released when the outermost call ends
     std::uint64_t serial_ = 0;
     int busy_ = 0;
     bool updating_ = false;
-    bool needsCompact_ = false;
+    bool sweepRecords_ = false;  // sweep dead records at the next settle whatever their number
 };
 
 }  // namespace engine

@@ -76,20 +76,21 @@ class Scheduler {
 
     void add(std::vector<EntryPtr>& list, EntryPtr entry);
     void kill(Entry& e);
+    void sweep(bool force);
     void compact();
-    void sweep();
-    template <typename F>
-    void forTarget(const void* target, F&& f);
-    bool runTimer(Entry& e, float dt);
+    // The target's live entries, copied: callers may kill entries while they walk them.
+    std::vector<Entry*> entriesOf(const void* target) const;
+    void runTimer(Entry& e, float dt);
 
     ActionManager* actionManager_ = nullptr;
-    std::vector<EntryPtr> updates_;
+    std::vector<EntryPtr> updates_;  // in scheduling order; dead ones until the next sweep
     std::vector<EntryPtr> timers_;
-    std::unordered_map<const void*, int> liveByTarget_;
-    std::uint64_t serial_ = 0;  // number of the update running or last run
+    std::unordered_map<const void*, std::vector<Entry*>> byTarget_;  // live entries only
+    std::size_t dead_ = 0;                                           // dead entries not swept yet
+    const Entry* running_ = nullptr;  // the entry whose callback runs now
+    std::uint64_t serial_ = 0;        // number of the update running or last run
     bool updating_ = false;
     bool sweeping_ = false;
-    bool needsCompact_ = false;
 };
 
 }  // namespace engine
