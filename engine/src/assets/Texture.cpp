@@ -60,4 +60,12 @@ void Texture::clearBackendSlot() const {
     setBackendSlot(nullptr, nullptr, 0, nullptr);
 }
 
+void Texture::releaseBackendSlot() const {
+    BackendRelease release = backendRelease_;
+    void* owner = backendOwner_;
+    void* handle = backendHandle_;
+    clearBackendSlot();
+    if (release && handle) release(owner, handle, this);
+}
+
 }  // namespace engine

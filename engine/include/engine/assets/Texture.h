@@ -67,6 +67,9 @@ class Texture : public Ref {
                         BackendRelease release) const;
     // Empties the backend slot without calling its release function.
     void clearBackendSlot() const;
+    // Calls the slot's release function (if any) and empties the slot, so another backend can
+    // take it over.
+    void releaseBackendSlot() const;
 
   private:
     Texture() = default;
