@@ -57,7 +57,7 @@ void TransitionFade::onEnter() {
 
 void TransitionFade::step(float dt) {
     elapsed_ += dt;
-    if (finished_ || elapsed_ < duration_) return;
+    if (finished_ || elapsed_ + 1e-6 < duration_) return;
     finished_ = true;
     unschedule(kStepKey);
     Director::shared().replaceScene(in_.get());
@@ -82,11 +82,12 @@ void TransitionFade::visit(RenderContext& ctx) {
     if (!isVisible()) return;
     if (ctx.backend()) ctx.backend()->nodeVisited(*this);
     // 0 at the start and at the end, fully black halfway.
+    const float elapsed = getElapsed();
     const float half = duration_ / 2;
-    const bool firstHalf = duration_ > 0 && elapsed_ < half;
+    const bool firstHalf = duration_ > 0 && elapsed < half;
     float veil = 0;
     if (duration_ > 0)
-        veil = firstHalf ? elapsed_ / half : std::max(0.0f, (duration_ - elapsed_) / half);
+        veil = firstHalf ? elapsed / half : std::max(0.0f, (duration_ - elapsed) / half);
     const RenderContext::State saved = ctx.state();
     Scene* shown = firstHalf ? out_.get() : in_.get();
     if (shown) shown->visit(ctx);

@@ -31,7 +31,7 @@ class TransitionFade : public Scene {
     Scene* getOutScene() const { return out_.get(); }
     float getDuration() const { return duration_; }
     // Seconds run so far.
-    float getElapsed() const { return elapsed_; }
+    float getElapsed() const { return float(elapsed_); }
 
     void onEnter() override;
     void onExit() override;
@@ -45,7 +45,7 @@ class TransitionFade : public Scene {
     RefPtr<Scene> in_;
     RefPtr<Scene> out_;
     float duration_ = 0;
-    float elapsed_ = 0;
+    double elapsed_ = 0;  // in double, so 18 frames of 1/60 s make 0.3 s
     bool finished_ = false;
 };
 
