@@ -126,7 +126,8 @@ int runHeadless(PlayerHost& host, const Args& a) {
 
 int runWindow(PlayerHost& host, const Args& a) {
     PlayerWindow window;
-    if (!window.open("Wheelora", host.options().width, host.options().height)) return 1;
+    // 3 tells scripts/play.sh that there is no window to play in.
+    if (!window.open("Wheelora", host.options().width, host.options().height)) return 3;
     if (!a.mute)
         engine::SoundEngine::shared().setBackend(std::make_unique<engine::SdlMixerSoundBackend>());
     host.start(window.backendFactory());
@@ -165,6 +166,8 @@ int runWindow(PlayerHost& host, const Args& a) {
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) host.focusLost();
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) host.focusGained();
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                        window.resized(e.window.data1, e.window.data2);
                     break;
                 default:
                     break;

@@ -18,6 +18,7 @@
 #include "engine/host/Application.h"
 #include "engine/host/SceneDescription.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/SdlBackend.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -236,9 +237,7 @@ void EngineHost::reset() {
 namespace {
 
 std::unique_ptr<RenderBackend> defaultBackend(int width, int height) {
-    (void)width;
-    (void)height;
-    return nullptr;
+    return SdlBackend::createOffscreen(width, height);
 }
 
 }  // namespace
