@@ -4,6 +4,14 @@
 #include <cmath>
 
 namespace engine {
+namespace {
+
+// A duration counts as reached this close before it (seconds): frame times summed in float drift
+// by microseconds, and without the slack a 1 s action stepped at 1/60 s could end a frame late.
+// It is far below a frame, so nothing ends a frame early.
+constexpr double kTimeTolerance = 1e-4;
+
+}  // namespace
 
 // --- Action ------------------------------------------------------------------------------------
 
@@ -38,23 +46,26 @@ bool ActionInterval::initWithDuration(float duration) {
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     elapsed_ = 0;
+    clock_ = 0;
     firstTick_ = true;
 }
 
 bool ActionInterval::isDone() const {
-    return !firstTick_ && elapsed_ >= duration_;
+    return !firstTick_ && elapsed_ + kTimeTolerance >= duration_;
 }
 
 void ActionInterval::step(float dt) {
     if (firstTick_) {
         // The first step counts no time: an action run during a frame starts where it is.
         firstTick_ = false;
-        elapsed_ = 0;
+        clock_ = 0;
     } else if (dt > 0) {
-        elapsed_ += dt;
+        clock_ += dt;
     }
-    float t = duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
-    update(std::max(0.0f, t));
+    elapsed_ = static_cast<float>(clock_);
+    double t = 1;
+    if (duration_ > 0 && clock_ + kTimeTolerance < duration_) t = std::max(0.0, clock_ / duration_);
+    update(static_cast<float>(t));
 }
 
 // --- ActionInstant -----------------------------------------------------------------------------

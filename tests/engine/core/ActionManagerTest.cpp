@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -88,6 +89,23 @@ TEST_F(ActionManagerTest, IntervalStepsStartAtZeroAndEndAtTheirDuration) {
     EXPECT_FLOAT_EQ(ts[3], 1);
     EXPECT_EQ(n->numberOfRunningActions(), 0);
     EXPECT_EQ(Probe::destroyed, 1);  // done, stopped and released
+}
+
+TEST_F(ActionManagerTest, LongIntervalsEndInTheFrameTheirDurationIsReached) {
+    Node* n = addNode();
+    for (float duration : {kFrame, 0.5f, 1.0f, 10.0f, 60.0f}) {
+        SCOPED_TRACE(duration);
+        std::vector<float> ts;
+        n->runAction(Probe::make(duration, &ts));
+        int frames = 0;
+        while (n->numberOfRunningActions() > 0 && frames < 5000) {
+            step();
+            ++frames;
+        }
+        EXPECT_EQ(frames, 1 + static_cast<int>(std::lround(duration * 60)));
+        EXPECT_FLOAT_EQ(ts.back(), 1);
+        EXPECT_LT(ts[ts.size() - 2], 1);
+    }
 }
 
 TEST_F(ActionManagerTest, ZeroDurationAndInstantActionsFinishInTheirFirstStep) {

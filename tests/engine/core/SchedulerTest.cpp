@@ -39,18 +39,21 @@ class SchedulerTest : public EngineTest {
     RefPtr<Node> node;
 };
 
-TEST_F(SchedulerTest, OneShotsFireWithinAFrameOfTheirDelay) {
-    // The first update counts zero, so a delay d fires in frame 1 + d*60 (one frame of float
-    // slack either way).
-    for (float delay : {0.0f, kFrame, 0.5f, 1.0f, 2.5f}) {
+TEST_F(SchedulerTest, OneShotsFireInTheFrameTheirDelayIsReached) {
+    // The first update counts zero, so a delay d fires in frame 1 + d*60, also after a long
+    // wait summed from float frame times.
+    for (float delay : {0.0f, kFrame, 0.5f, 1.0f, 2.5f, 10.0f, 60.0f}) {
         SCOPED_TRACE(delay);
         bool fired = false;
         float got = -1;
-        node->scheduleOnce([&](float elapsed) { fired = true, got = elapsed; }, delay);
-        int expected = 1 + static_cast<int>(std::lround(delay * 60));
-        int frame = framesUntil(fired);
-        EXPECT_NEAR(frame, expected, 1);
-        EXPECT_NEAR(got, delay, kFrame);
+        node->scheduleOnce(
+            [&](float elapsed) {
+                fired = true;
+                got = elapsed;
+            },
+            delay);
+        EXPECT_EQ(framesUntil(fired, 5000), 1 + static_cast<int>(std::lround(delay * 60)));
+        EXPECT_NEAR(got, delay, 1e-3);
         EXPECT_FALSE(node->isScheduled(""));
     }
 }

@@ -29,8 +29,11 @@ class Action : public Ref {
     // Applies progress t in [0, 1] to the target.
     virtual void update(float t);
 
+    // The node running the action, or null when it is not running.
     Node* getTarget() const { return target_; }
+    // The tag nodes find the action by (-1 when none).
     int getTag() const { return tag_; }
+    // Sets the tag.
     void setTag(int tag) { tag_ = tag; }
 
   protected:
@@ -41,7 +44,9 @@ class Action : public Ref {
 // An action with a duration in seconds (0 for instant ones).
 class FiniteTimeAction : public Action {
   public:
+    // The duration in seconds.
     float getDuration() const { return duration_; }
+    // Sets the duration in seconds.
     void setDuration(float d) { duration_ = d; }
 
   protected:
@@ -53,8 +58,12 @@ class ActionInterval : public FiniteTimeAction {
   public:
     // Sets the duration; false for a negative or non-finite one.
     bool initWithDuration(float duration);
+    // Binds the target and starts again from zero elapsed time.
     void startWithTarget(Node* target) override;
+    // True after the first step once the elapsed time reaches the duration (to within 0.1 ms).
     bool isDone() const override;
+    // The first step counts no time, later ones add dt; then calls update(elapsed / duration),
+    // which is exactly 1 at the end (and for a zero duration).
     void step(float dt) override;
     // Seconds elapsed since the first step.
     float getElapsed() const { return elapsed_; }
@@ -62,6 +71,9 @@ class ActionInterval : public FiniteTimeAction {
   protected:
     float elapsed_ = 0;
     bool firstTick_ = true;
+
+  private:
+    double clock_ = 0;  // elapsed time summed in double, so long runs do not drift
 };
 
 // An action that happens at once: done after its first step.

@@ -9,7 +9,7 @@
 //  3. A pending end(), or else a pending scene swap: the old scene gets onExitTransitionDidStart,
 //     onExit and cleanup and is released (the destructors of its layers run here), then the new
 //     scene gets onEnter and onEnterTransitionDidFinish.
-//  4. Drawing through the render backend, when one is set and a scene runs.
+//  4. Drawing through the render backend, when one is set (an empty frame while no scene runs).
 //  5. The autorelease pool is drained.
 //
 // Transitions: a scene whose isTransition() is true takes over the scene it replaces. When the

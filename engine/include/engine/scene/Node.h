@@ -29,6 +29,7 @@ class Node : public Ref {
   public:
     // A new autoreleased empty node, or null.
     static Node* create();
+    // A node with the defaults: tag -1, z 0, anchor (0,0), no size, scale 1, visible, opaque.
     Node();
     ~Node() override;
     // Initialises the node after construction; false on failure (create() then deletes it).
@@ -69,55 +70,82 @@ class Node : public Ref {
     virtual void reorderChild(Node* child, int z);
 
     // --- Properties ---------------------------------------------------------------------
+    // The integer the game finds the node by (-1 when none).
     int getTag() const { return tag_; }
+    // Sets the tag.
     void setTag(int tag) { tag_ = tag; }
+    // The local z among the siblings (smaller draws first).
     int getZOrder() const { return z_; }
     // Sets the local z; reorders the node in its parent.
     void setZOrder(int z);
     // The arrival stamp that orders children of equal z.
     std::uint64_t getOrderOfArrival() const { return arrival_; }
 
+    // Position in the parent's space (of the anchor, unless the anchor is ignored).
     const Vec2& getPosition() const { return position_; }
+    // Moves the node.
     virtual void setPosition(const Vec2& p);
+    // Moves the node to (x, y).
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    // The position's x.
     float getPositionX() const { return position_.x; }
+    // The position's y.
     float getPositionY() const { return position_.y; }
+    // Changes the position's x only.
     void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+    // Changes the position's y only.
     void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
 
+    // The anchor as a fraction of the content size ((0,0) bottom left, (1,1) top right).
     const Vec2& getAnchorPoint() const { return anchor_; }
+    // Sets the anchor: the point that sits at the position and that scale and rotation keep.
     virtual void setAnchorPoint(const Vec2& a);
     // True when the anchor does not move the node (scenes and layers).
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
+    // When on, the position places the bottom-left corner (scenes and layers).
     void ignoreAnchorPointForPosition(bool ignore);
 
+    // The untransformed size in points.
     const Size& getContentSize() const { return contentSize_; }
+    // Sets the untransformed size.
     virtual void setContentSize(const Size& s);
 
     // The X scale (for uniform scales, the scale).
     float getScale() const { return scaleX_; }
+    // Sets both scales.
     virtual void setScale(float s);
+    // The horizontal scale.
     float getScaleX() const { return scaleX_; }
+    // The vertical scale.
     float getScaleY() const { return scaleY_; }
+    // Sets the horizontal scale.
     virtual void setScaleX(float s);
+    // Sets the vertical scale.
     virtual void setScaleY(float s);
 
     // Rotation in degrees, positive clockwise.
     float getRotation() const { return rotation_; }
+    // Turns the node, clockwise for positive degrees.
     virtual void setRotation(float degrees);
 
+    // False when the node and its subtree are not drawn.
     bool isVisible() const { return visible_; }
+    // Shows or hides the node with its subtree.
     virtual void setVisible(bool v);
 
     // Opacity 0..255 of this node alone.
     std::uint8_t getOpacity() const { return opacity_; }
+    // Sets this node's own opacity.
     virtual void setOpacity(std::uint8_t o);
     // The opacity this node draws with: its own times its parent's when the parent cascades.
     std::uint8_t getDisplayedOpacity() const;
     // When on, children draw with this node's opacity multiplied into theirs (on for menus).
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+    // Turns the cascade of this node's opacity into its children on or off.
     void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+    // The tint (white: none).
     const Color3B& getColor() const { return color_; }
+    // Sets the tint.
     virtual void setColor(const Color3B& c) { color_ = c; }
 
     // True between onEnter and onExit.
@@ -139,7 +167,9 @@ class Node : public Ref {
     // Runs the action on this node; it takes its first step in the next action update.
     // Returns the action (retained by the action manager until it ends), or null for null.
     Action* runAction(Action* action);
+    // Stops and releases every action of this node.
     void stopAllActions();
+    // Stops one action of this node; others' actions and null are ignored.
     void stopAction(Action* action);
     // Stops the first running action with the tag.
     void stopActionByTag(int tag);
@@ -163,21 +193,25 @@ class Node : public Ref {
     bool isScheduled(const std::string& key) const;
     // Calls update(dt) every frame, before the timers.
     void scheduleUpdate();
+    // Stops the per-frame update() calls.
     void unscheduleUpdate();
     // Removes every schedule of this node (update included).
     void unscheduleAllSchedules();
     // The per-frame hook of scheduleUpdate().
     virtual void update(float dt);
-    // Pauses or resumes this node's actions and schedules (onExit and onEnter do this).
+    // Pauses this node's actions and schedules (onExit does this; onEnter resumes them).
     void pauseSchedulerAndActions();
+    // Resumes this node's actions and schedules.
     void resumeSchedulerAndActions();
 
     // --- Geometry -----------------------------------------------------------------------
     // Maps node space to the parent's space (translate · rotate · scale · −anchor).
     AffineTransform nodeToParentTransform() const;
+    // Maps the parent's space to node space (the identity when the node cannot be inverted).
     AffineTransform parentToNodeTransform() const;
     // Maps node space to world (design) space, through every ancestor.
     AffineTransform nodeToWorldTransform() const;
+    // Maps world (design) space to node space.
     AffineTransform worldToNodeTransform() const;
     // The axis-aligned box of the content rectangle in the parent's space.
     Rect boundingBox() const;
