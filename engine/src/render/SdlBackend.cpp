@@ -205,54 +205,29 @@ void SdlBackend::beginFrame() {
 void SdlBackend::drawQuad(const Quad& q) {
     const Color4B c = straightColor(q);
     if (c.a == 0) return;  // draws nothing in every mode
-    Vec2 p[4];
-    for (int i = 0; i < 4; ++i) p[i] = toPixels_.apply(q.pos[i]);
-    SDL_BlendMode mode = sdlBlend(q.blend);
-    // Corners bottom-left, bottom-right, top-left, top-right; on screen y grows downward.
+    // Corners bottom-left, bottom-right, top-left, top-right, in pixels with y down.
+    Vec2 p[4], uv[4];
+    for (int i = 0; i < 4; ++i) {
+        p[i] = toPixels_.apply(q.pos[i]);
+        uv[i] = q.uv[i];
+    }
     const bool aligned = near(p[0].y, p[1].y, kAlignSlack) && near(p[2].y, p[3].y, kAlignSlack) &&
-                         near(p[0].x, p[2].x, kAlignSlack) && near(p[1].x, p[3].x, kAlignSlack) &&
-                         p[1].x > p[0].x && p[0].y > p[2].y;
+                         near(p[0].x, p[2].x, kAlignSlack) && near(p[1].x, p[3].x, kAlignSlack);
+    if (aligned) {
+        // A mirrored node: name the corners by where they are on screen, carrying their uv.
+        if (p[1].x < p[0].x) {
+            std::swap(p[0], p[1]), std::swap(p[2], p[3]);
+            std::swap(uv[0], uv[1]), std::swap(uv[2], uv[3]);
+        }
+        if (p[0].y < p[2].y) {
+            std::swap(p[0], p[2]), std::swap(p[1], p[3]);
+            std::swap(uv[0], uv[2]), std::swap(uv[1], uv[3]);
+        }
+        if (p[1].x - p[0].x < kAlignSlack || p[0].y - p[2].y < kAlignSlack) return;  // no area
+    }
+    SDL_BlendMode mode = sdlBlend(q.blend);
 
-    SDL_Texture* tex = nullptr;
-    if (q.texture) {
-        TextureEntry* e = entryFor(q.texture);
-        if (!e->texture) return;
-        tex = e->texture;
-        if (mode == SDL_BLENDMODE_BLEND && e->opaque && c.a == 255) mode = SDL_BLENDMODE_NONE;
-        if (e->blend != mode) {
-            SDL_SetTextureBlendMode(tex, mode);
-            e->blend = mode;
-        }
-        if (aligned) {
-            const float tw = float(q.texture->width()), th = float(q.texture->height());
-            const Vec2* uv = q.uv;
-            const bool uvAligned = near(uv[0].y, uv[1].y, 1e-6f) && near(uv[2].y, uv[3].y, 1e-6f) &&
-                                   near(uv[0].x, uv[2].x, 1e-6f) && near(uv[1].x, uv[3].x, 1e-6f) &&
-                                   uv[1].x > uv[0].x && uv[0].y > uv[2].y;
-            const float sx = uv[0].x * tw, sy = uv[2].y * th;
-            const float sw = (uv[1].x - uv[0].x) * tw, sh = (uv[0].y - uv[2].y) * th;
-            if (uvAligned && near(sx, std::round(sx), kTexelSlack) &&
-                near(sy, std::round(sy), kTexelSlack) && near(sw, std::round(sw), kTexelSlack) &&
-                near(sh, std::round(sh), kTexelSlack)) {
-                if (e->r != c.r || e->g != c.g || e->b != c.b) {
-                    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-                    e->r = c.r;
-                    e->g = c.g;
-                    e->b = c.b;
-                }
-                if (e->a != c.a) {
-                    SDL_SetTextureAlphaMod(tex, c.a);
-                    e->a = c.a;
-                }
-                const SDL_Rect src{int(std::lround(sx)), int(std::lround(sy)), int(std::lround(sw)),
-                                   int(std::lround(sh))};
-                const SDL_FRect dst{p[2].x, p[2].y, p[1].x - p[0].x, p[0].y - p[2].y};
-                SDL_RenderCopyF(renderer_, tex, &src, &dst);
-                ++copies_;
-                return;
-            }
-        }
-    } else {
+    if (!q.texture) {
         SDL_SetRenderDrawBlendMode(
             renderer_, c.a == 255 && mode == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : mode);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -262,12 +237,89 @@ void SdlBackend::drawQuad(const Quad& q) {
             ++copies_;
             return;
         }
+        drawGeometry(nullptr, p, uv, c);
+        return;
     }
+
+    TextureEntry* e = entryFor(q.texture);
+    if (!e->texture) return;
+    SDL_Texture* tex = e->texture;
+    if (mode == SDL_BLENDMODE_BLEND && e->opaque && c.a == 255) mode = SDL_BLENDMODE_NONE;
+    if (e->blend != mode) {
+        SDL_SetTextureBlendMode(tex, mode);
+        e->blend = mode;
+    }
+    if (aligned && copyAligned(*e, *q.texture, p, uv, c)) return;
+    drawGeometry(tex, p, uv, c);
+}
+
+bool SdlBackend::copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4], const Vec2 uv[4],
+                             const Color4B& c) {
+    // Which way the screen's right (top-left to top-right) and down (top-left to bottom-left)
+    // run through the texture. An atlas frame stored turned, a flipped sprite or both still
+    // give an axis-aligned rectangle of texels, drawn exactly by a copy with a quarter turn
+    // and/or a flip; SDL's software geometry would sample it off by a texel.
+    const float tw = float(t.width()), th = float(t.height());
+    const Vec2 right((uv[3].x - uv[2].x) * tw, (uv[3].y - uv[2].y) * th);
+    const Vec2 down((uv[0].x - uv[2].x) * tw, (uv[0].y - uv[2].y) * th);
+    const Vec2 far((uv[1].x - uv[2].x) * tw, (uv[1].y - uv[2].y) * th);
+    if (!near(far.x, right.x + down.x, kTexelSlack) || !near(far.y, right.y + down.y, kTexelSlack))
+        return false;
+    const bool rightAlongU = near(right.y, 0, kTexelSlack) && near(down.x, 0, kTexelSlack);
+    const bool rightAlongV = near(right.x, 0, kTexelSlack) && near(down.y, 0, kTexelSlack);
+    if (!rightAlongU && !rightAlongV) return false;
+
+    // The source rectangle, in whole texels.
+    const float u0 = std::min({uv[0].x, uv[1].x, uv[2].x}) * tw;
+    const float v0 = std::min({uv[0].y, uv[1].y, uv[2].y}) * th;
+    const float su = std::fabs(rightAlongU ? right.x : down.x);
+    const float sv = std::fabs(rightAlongU ? down.y : right.y);
+    for (float f : {u0, v0, su, sv})
+        if (!near(f, std::round(f), kTexelSlack)) return false;
+    if (su < 0.5f || sv < 0.5f) return false;
+    const SDL_Rect src{int(std::lround(u0)), int(std::lround(v0)), int(std::lround(su)),
+                       int(std::lround(sv))};
+
+    if (e.r != c.r || e.g != c.g || e.b != c.b) {
+        SDL_SetTextureColorMod(e.texture, c.r, c.g, c.b);
+        e.r = c.r, e.g = c.g, e.b = c.b;
+    }
+    if (e.a != c.a) {
+        SDL_SetTextureAlphaMod(e.texture, c.a);
+        e.a = c.a;
+    }
+    const float w = p[1].x - p[0].x, h = p[0].y - p[2].y;
+    if (rightAlongU) {
+        const int flip =
+            (right.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (down.y < 0 ? SDL_FLIP_VERTICAL : 0);
+        const SDL_FRect dst{p[2].x, p[2].y, w, h};
+        if (flip == 0)
+            SDL_RenderCopyF(renderer_, e.texture, &src, &dst);
+        else
+            SDL_RenderCopyExF(renderer_, e.texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        ++copies_;
+        return true;
+    }
+    // A quarter turn: the source is laid out w x h after turning, so before it is h x w about the
+    // same centre. Turning clockwise makes the source's up the screen's right.
+    //   right +v, down -u: turn anticlockwise;    right -v, down +u: turn clockwise;
+    //   right +v, down +u: flip, then anticlockwise; right -v, down -u: flip, then clockwise.
+    const bool clockwise = right.y < 0;
+    const bool flip = (right.y > 0) == (down.x > 0);
+    const SDL_FRect dst{p[2].x + (w - h) / 2, p[2].y + (h - w) / 2, h, w};
+    SDL_RenderCopyExF(renderer_, e.texture, &src, &dst, clockwise ? 90.0 : -90.0, nullptr,
+                      flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    ++copies_;
+    return true;
+}
+
+void SdlBackend::drawGeometry(SDL_Texture* tex, const Vec2 p[4], const Vec2 uv[4],
+                              const Color4B& c) {
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         v[i].position = SDL_FPoint{p[i].x, p[i].y};
         v[i].color = SDL_Color{c.r, c.g, c.b, c.a};
-        v[i].tex_coord = SDL_FPoint{q.uv[i].x, q.uv[i].y};
+        v[i].tex_coord = SDL_FPoint{uv[i].x, uv[i].y};
     }
     static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
     SDL_RenderGeometry(renderer_, tex, v, 4, kIndices, 6);

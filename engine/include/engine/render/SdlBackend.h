@@ -27,6 +27,7 @@
 
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
+#include "engine/base/Vec2.h"
 #include "engine/render/RenderBackend.h"
 
 struct SDL_Renderer;
@@ -90,6 +91,11 @@ class SdlBackend : public RenderBackend {
     TextureEntry* entryFor(const Texture* texture);
     void releaseAllTextures();
     static void releaseTexture(void* owner, void* handle, const Texture* texture);
+    // Draws an axis-aligned textured quad as a copy (perhaps turned or flipped); false when its
+    // texels do not form a whole rectangle, so geometry must draw it.
+    bool copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4], const Vec2 uv[4],
+                     const Color4B& c);
+    void drawGeometry(SDL_Texture* tex, const Vec2 p[4], const Vec2 uv[4], const Color4B& c);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
