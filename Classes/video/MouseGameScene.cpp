@@ -1,0 +1,18 @@
+#include "video/MouseGameScene.h"
+
+#include "shell/ActivityStandInLayer.h"
+
+MouseGameScene* MouseGameScene::create() {
+    auto* scene = new MouseGameScene();
+    if (!scene->init()) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+bool MouseGameScene::init() {
+    if (!engine::Scene::init()) return false;
+    return ActivityStandInLayer::addTo(this, "Video story: mouse game");
+}

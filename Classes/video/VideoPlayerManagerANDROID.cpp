@@ -1,0 +1,54 @@
+#include "video/VideoPlayerManagerANDROID.h"
+
+#include "engine/base/Log.h"
+#include "engine/host/HostBridge.h"
+#include "shell/Globals.h"
+#include "shell/PersonalApi.h"
+
+VideoPlayerManagerANDROID* VideoPlayerManagerANDROID::instance_ = nullptr;
+bool VideoPlayerManagerANDROID::firstUse_ = true;
+
+VideoPlayerManagerANDROID* VideoPlayerManagerANDROID::sharedManagerANDROID() {
+    if (firstUse_) {
+        auto* manager = new VideoPlayerManagerANDROID();
+        if (!manager->init()) {
+            delete manager;
+            instance_ = nullptr;
+            return nullptr;
+        }
+        manager->autorelease();
+        // The library's one lasting reference: the manager outlives every scene.
+        manager->retain();
+        instance_ = manager;
+        firstUse_ = false;
+    }
+    return instance_;
+}
+
+bool VideoPlayerManagerANDROID::init() {
+    if (!engine::Node::init()) return false;
+    instance_ = this;
+    engine::log("VideoPlayerManagerANDROID::init");
+    singleIntAndroid = 0;
+    PersonalApi::addPlist("pu3CloudChange");
+    return true;
+}
+
+void VideoPlayerManagerANDROID::playvideo() {
+    engine::log("VideoPlayerManagerANDROID::playvideo %d", singleIntAndroid);
+    engine::HostBridge& bridge = engine::HostBridge::shared();
+    std::optional<engine::HostMethod> method =
+        bridge.findStaticMethod("com/zennabit/wheelora/Wheelora", "playVideo", "(I)V");
+    if (method) {
+        engine::log("jni:此函数存在");
+        isPlayANDROID = true;
+        bridge.callStaticVoidMethod(*method, {singleIntAndroid});
+    } else {
+        engine::log("jni:此函数不存在");
+    }
+    engine::log("jni-java函数执行完毕");
+}
+
+VideoPlayerManagerANDROID::~VideoPlayerManagerANDROID() {
+    if (instance_ == this) instance_ = nullptr;
+}
