@@ -244,6 +244,10 @@ bool PlistValue::asBool(bool def) const {
     }
 }
 
+const std::string& PlistValue::text() const {
+    return isString() ? node_->s : emptyString();
+}
+
 double PlistValue::asDate(double def) const {
     return isDate() ? node_->r : def;
 }

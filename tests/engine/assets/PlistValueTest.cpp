@@ -79,6 +79,9 @@ TEST(PlistValueTest, LookupsOfWrongKindsGiveNull) {
     EXPECT_TRUE(list[-1].isNull());
     EXPECT_TRUE(d["a"]["deeper"][3].isNull());
     EXPECT_EQ(list[0].asString(), "x");
+    EXPECT_EQ(&list[0].text(), &list[0].text());  // a reference into the value, not a copy
+    EXPECT_EQ(list[0].text(), "x");
+    EXPECT_EQ(PlistValue::integer(5).text(), "");  // no conversion
     EXPECT_EQ(d.keys(), (std::vector<std::string>{"a", "b"}));
     EXPECT_TRUE(d.has("a"));
     EXPECT_FALSE(list.has("a"));

@@ -65,6 +65,10 @@ class PlistValue {
     // The value as text: a string as is, numbers as decimal text, bools as "true"/"false".
     // Returns def for null, dict, array, data and date.
     std::string asString(const std::string& def = "") const;
+    // The text of a string value, by reference (no copy); empty for any other kind.
+    // Stays valid while this value lives unchanged; use it to keep pointers into the text, since
+    // asString() returns a temporary.
+    const std::string& text() const;
     // The value as an int: integers (clamped to the int range), reals truncated toward zero,
     // text holding a decimal integer or float ("768", "12.5" gives 12), bools as 0/1.
     // Returns def for anything else, including text that is not wholly a number and NaN.
