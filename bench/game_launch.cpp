@@ -5,9 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/host/EngineHost.h"
 #include "engine/host/HostBridge.h"
 #include "engine/host/LocalHostBridge.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
 #include "shell/NativeEntries.h"
 #include "shell/RendererStart.h"
 
@@ -69,6 +72,20 @@ void BM_StepFirstScene(benchmark::State& state) {
     for (auto _ : state) engine::EngineHost::step(kFrame);
 }
 BENCHMARK(BM_StepFirstScene)->Unit(benchmark::kMillisecond)->Repetitions(9);
+
+// One frame of a plain scene with one large label: the cheapest first scene a launch can show.
+void BM_StepTitleScene(benchmark::State& state) {
+    freshProcess();
+    engine::EngineHost::init(1024, 768);
+    engine::Scene* scene = engine::Scene::create();
+    engine::Label* title = engine::Label::create("Wheelora", "Helvetica-Bold", 64);
+    title->setPosition(512, 384);
+    scene->addChild(title);
+    engine::Director::shared().runWithScene(scene);
+    for (int i = 0; i < 30; ++i) engine::EngineHost::step(kFrame);
+    for (auto _ : state) engine::EngineHost::step(kFrame);
+}
+BENCHMARK(BM_StepTitleScene)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
 }  // namespace
 

@@ -121,7 +121,7 @@ void PlayerOverlay::draw(engine::RenderBackend& b) {
     }
     if (closePrompt_) {
         drawRect(b, 0, 0, kDesignW, kDesignH, {0, 0, 0, 160});
-        drawRect(b, cx - 240, 274, 480, 220, {250, 246, 236, 255});
+        drawRect(b, cx - 300, 274, 600, 220, {250, 246, 236, 255});
         drawText(b, "Leave the app?", 44, cx, 410, {40, 40, 60, 255});
         drawText(b, "Enter: leave      Esc / Backspace: stay", 22, cx, 320, {90, 90, 110, 255});
     }
