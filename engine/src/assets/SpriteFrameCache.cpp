@@ -64,7 +64,8 @@ bool numberField(const PlistValue& d, const char* key, float& out) {
         return std::isfinite(out);
     }
     if (v.isString()) {
-        Scanner s = scan(v.asString());
+        const std::string text = v.asString();  // the scanner points into it
+        Scanner s = scan(text);
         return s.number(out) && s.atEnd();
     }
     return false;
