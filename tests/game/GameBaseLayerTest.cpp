@@ -140,6 +140,20 @@ TEST_F(GameBaseLayerTest, BackDuringTheCelebrationReturnsOnce) {
     EXPECT_EQ(engine::SoundLog::count("playEffect", "basebackaudio.mp3"), 2);
 }
 
+TEST_F(GameBaseLayerTest, CelebrationWithoutItsFilesStillReturnsToTheMenu) {
+    WinTestLayer* layer = runWinLayer();
+    const std::string empty = std::string(WHEELORA_BINARY_DIR) + "/game-test-empty-assets";
+    ::mkdir(empty.c_str(), 0755);
+    engine::FileUtils::shared().setAssetRoot(empty);
+    const std::size_t before = layer->getChildrenCount();
+    layer->WinGame();
+    runFor(1);
+    EXPECT_EQ(layer->getChildrenCount(), before);  // no pictures, no particle
+    runFor(3);
+    EXPECT_EQ(runningName(), "UnitMenuScene");  // an empty menu, but the return still came
+    engine::FileUtils::shared().setAssetRoot(pack);
+}
+
 TEST_F(GameBaseLayerTest, FrameAnimationOrderAndAnyNameLength) {
     WinTestLayer* layer = runWinLayer();
     // A prefix far beyond 63 characters: the names are built, not copied into a buffer.

@@ -268,6 +268,19 @@ TEST_F(UnitMenuTest, KeyOnTheSameButtonRestartsItsPulse) {
     EXPECT_EQ(buttonMenu(103)->numberOfRunningActions(), 0);
 }
 
+TEST_F(UnitMenuTest, FocusOnAMissingButtonIsLoggedAndIgnored) {
+    launchToMenu();
+    menu()->removeChildByTag(103);
+    key(kRight);  // the focus moves to 103, which is not there
+    EXPECT_EQ(menu()->getFocusTag(), 103);
+    EXPECT_EQ(engine::Log::count("focused_sp is null"), 1);
+    key(kLeft);  // no pulse to end on 103
+    EXPECT_EQ(engine::Log::count("sprite is null"), 1);
+    EXPECT_EQ(menu()->getFocusTag(), 102);
+    key(kEnter);  // the table still routes by the focus tag
+    EXPECT_EQ(_targetScene, TargetFlashCard);
+}
+
 // Each button, its destination scene, its event and its TargetScenes value.
 struct RouteCase {
     int tag;
