@@ -101,19 +101,34 @@ bool SpriteFrameCache::parseRect(const std::string& text, float& x, float& y, fl
 
 PlistValue SpriteFrameCache::readList(const std::string& plistName) {
     PlistValue list = Plist::readAsset(plistName);  // logs when missing or malformed
-    if (list.isNull()) return list;
+    if (list.isNull() || !checkList(list, plistName)) return PlistValue();
+    return list;
+}
+
+bool SpriteFrameCache::checkList(const PlistValue& list, const std::string& plistName) {
     if (!list.isDict() || !list["frames"].isDict()) {
         log("SpriteFrameCache '%s': not a frame list (no frames dict)", plistName.c_str());
-        return PlistValue();
+        return false;
     }
     const PlistValue& meta = list["metadata"];
     const int format = meta.has("format") ? meta["format"].asInt(-1) : 0;
     if (format < 0 || format > 3) {
         log("SpriteFrameCache '%s': frame list format %s is not supported", plistName.c_str(),
             meta["format"].asString("?").c_str());
-        return PlistValue();
+        return false;
     }
-    return list;
+    return true;
+}
+
+bool SpriteFrameCache::addSpriteFramesFromList(const PlistValue& list, const std::string& listName,
+                                               Texture* texture) {
+    if (!texture) {
+        log("SpriteFrameCache '%s': no texture given, no frames loaded", listName.c_str());
+        return false;
+    }
+    if (lists_.count(listName)) return true;
+    if (!checkList(list, listName)) return false;
+    return addFrames(listName, list, texture);
 }
 
 std::string SpriteFrameCache::sheetName(const std::string& plistName, const PlistValue& list) {

@@ -39,6 +39,10 @@ class SpriteFrameCache {
     // Loads the frames of the list on a texture the caller has.
     // Returns false as the one-argument form does (and for a null texture).
     bool addSpriteFramesWithFile(const std::string& plistName, Texture* texture);
+    // Loads the frames of a list already read (listName names it in the log and for removal).
+    // Returns false as the one-argument form does (and for a null texture).
+    bool addSpriteFramesFromList(const PlistValue& list, const std::string& listName,
+                                 Texture* texture);
     // The frame cached under name, or null (the caller logs).
     SpriteFrame* spriteFrameByName(const std::string& name) const;
     // Caches frame under name unless the name is taken (the first frame stays).
@@ -64,6 +68,8 @@ class SpriteFrameCache {
 
     // Reads the list; null (logged) on failure.
     static PlistValue readList(const std::string& plistName);
+    // Checks that a list read is a frame list of a known format; logs when it is not.
+    static bool checkList(const PlistValue& list, const std::string& plistName);
     // The sheet named by the list's metadata, relative to the list's folder.
     static std::string sheetName(const std::string& plistName, const PlistValue& list);
     bool addFrames(const std::string& plistName, const PlistValue& list, Texture* texture);
