@@ -47,18 +47,27 @@ int pointSize(float fontSize) {
     return std::clamp(static_cast<int>(std::lround(fontSize)), 1, 1000);
 }
 
-// Open fonts by (path, size). Never closed: a handful per process, and labels redraw often.
+// Open fonts by (path, size), kept for the whole process (a handful, and labels redraw often)
+// and closed at exit.
+struct FontCache {
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    std::set<std::string> reported;
+    ~FontCache() {
+        for (auto& entry : fonts) TTF_CloseFont(entry.second);
+        if (!fonts.empty()) TTF_Quit();
+    }
+};
+
 TTF_Font* openFont(const std::string& path, int size) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
-    static std::set<std::string> reported;
+    static FontCache cache;
     if (!ttfReady()) return nullptr;
     auto key = std::make_pair(path, size);
-    auto it = fonts.find(key);
-    if (it != fonts.end()) return it->second;
+    auto it = cache.fonts.find(key);
+    if (it != cache.fonts.end()) return it->second;
     TTF_Font* font = TTF_OpenFont(path.c_str(), size);
-    if (!font && reported.insert(path).second)
+    if (!font && cache.reported.insert(path).second)
         log("FontRasterizer: cannot open font %s: %s", path.c_str(), TTF_GetError());
-    if (font) fonts[key] = font;
+    if (font) cache.fonts[key] = font;
     return font;
 }
 

@@ -95,7 +95,7 @@ class ParticleSystemTest : public NodesTest {
 TEST_F(ParticleSystemTest, BurstRemovesItselfWhenItsLastParticleIsGone) {
     TextureCache::shared().addImage("spark.png");  // the cache keeps it: not part of the count
     const int before = extraLive();
-    ParticleSystem* p = addSystem(burst(10, 0.1f, 0.5f));
+    RefPtr<ParticleSystem> p = addSystem(burst(10, 0.1f, 0.5f));  // watched after it leaves
     p->setAutoRemoveOnFinish(true);
     EXPECT_FLOAT_EQ(p->getEmissionRate(), 20);
     EXPECT_EQ(p->getBlendMode(), BlendMode::Additive);
@@ -115,8 +115,9 @@ TEST_F(ParticleSystemTest, BurstRemovesItselfWhenItsLastParticleIsGone) {
     // Emission stops after 0.1 s; the last particle, born by then, lives 0.5 s more.
     EXPECT_GE(removedAt * kFrame, 0.55f);
     EXPECT_LE(removedAt * kFrame, 0.65f);
-    EXPECT_EQ(lastAlive, removedAt - 1);  // gone in the update after its last particle
-    step();
+    EXPECT_EQ(lastAlive, removedAt - 1);  // leaves in the update that ends its last particle
+    EXPECT_EQ(p->referenceCount(), 1u);   // only the test holds it now
+    p.reset();
     EXPECT_EQ(extraLive(), before);
 }
 
@@ -148,14 +149,15 @@ TEST_F(ParticleSystemTest, MissingKeysAreDefaultedAndNamedInOneLogLine) {
 }
 
 TEST_F(ParticleSystemTest, MissingFileGivesAnEmptySystemThatStillRemovesItself) {
-    ParticleSystem* p = ParticleSystem::create("nothing.plist");
-    ASSERT_NE(p, nullptr);
+    RefPtr<ParticleSystem> p = ParticleSystem::create("nothing.plist");
+    ASSERT_NE(p.get(), nullptr);
     EXPECT_EQ(Log::count("nothing.plist"), 1);
     EXPECT_FALSE(p->isActive());
     p->setAutoRemoveOnFinish(true);
-    scene_->addChild(p);
+    scene_->addChild(p.get());
     step(2);
     EXPECT_EQ(p->getParent(), nullptr);
+    EXPECT_EQ(scene_->getChildrenCount(), 0u);
 }
 
 TEST_F(ParticleSystemTest, SeededRunsRepeatExactly) {
