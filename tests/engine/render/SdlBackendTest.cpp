@@ -434,5 +434,35 @@ TEST_F(SdlBackendTest, ResizeKeepsDrawingAndRefusesBadSizes) {
     EXPECT_EQ(SdlBackend::createOffscreen(-1, 4), nullptr);
 }
 
+TEST_F(SdlBackendTest, WindowDrawsThroughItsFrameTextureAndReadsItBack) {
+    // SDL's dummy video driver gives a window with no display.
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto window = SdlBackend::createWindow("test", 64, 64);
+    if (!window) GTEST_SKIP() << "no dummy video driver: " << Log::lines().back();
+    Canvas red(2, 2, Color4B{255, 0, 0, 255});
+    RefPtr<Texture> t = Texture::createWithRgba(2, 2, red.px, false, "red");
+    for (int frame = 0; frame < 2; ++frame) {  // the second frame shows the frame texture works on
+        window->beginFrame();
+        window->drawQuad(quad(t.get(), 0, 0, 8, 8, Color4B{255, 255, 255, 255}));
+        window->endFrame();
+    }
+    std::vector<std::uint8_t> px;
+    ASSERT_TRUE(window->readPixels(px));
+    auto at = [&](int x, int y) {
+        const std::uint8_t* p = &px[(std::size_t(y) * 64 + x) * 4];
+        return Color4B{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_TRUE(same(at(0, 63), Color4B{255, 0, 0, 255}));
+    EXPECT_TRUE(same(at(8, 63), kBlack));
+    ASSERT_TRUE(window->resize(32, 32));
+    window->beginFrame();
+    window->endFrame();
+    EXPECT_TRUE(window->readPixels(px));
+    EXPECT_EQ(px.size(), 32u * 32 * 4);
+    t.reset();
+    window.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
 }  // namespace
 }  // namespace engine
