@@ -20,16 +20,20 @@ class Label : public Node {
   public:
     // A label with the text, font name and size in points; null only when initialisation fails.
     static Label* create(const std::string& text, const std::string& fontName, float fontSize);
+    // Initialises the label (create() calls this); false only when the node cannot initialise.
     bool initWithString(const std::string& text, const std::string& fontName, float fontSize);
 
     // Changes the text (measured at once, drawn when next shown).
     void setString(const std::string& text);
+    // The text shown.
     const std::string& getString() const { return text_; }
     // Changes the font name.
     void setFontName(const std::string& fontName);
+    // The font name asked for.
     const std::string& getFontName() const { return fontName_; }
     // Changes the size in points.
     void setFontSize(float fontSize);
+    // The size in points.
     float getFontSize() const { return fontSize_; }
     // The font file the text is drawn with ("" when no font could be opened).
     const std::string& getFontFile() const { return fontFile_; }

@@ -28,10 +28,12 @@ class Menu : public Layer {
     static Menu* create(MenuItemSprite* item);
     // A menu with the items, in order (null entries are skipped).
     static Menu* createWithArray(const std::vector<MenuItemSprite*>& items);
+    // Initialises the menu with the items (the create functions call this).
     bool initWithArray(const std::vector<MenuItemSprite*>& items);
 
     // Turns the menu's touch handling on or off.
     void setEnabled(bool enabled);
+    // True while the menu takes touches.
     bool isEnabled() const { return enabled_; }
 
     void registerWithTouchDispatcher() override;

@@ -14,15 +14,18 @@ namespace engine {
 
 class MenuItemSprite : public Node {
   public:
+    // What activation calls, with the item as sender.
     using Callback = std::function<void(Ref* sender)>;
 
     // An item with the two images (either may be null) calling `callback` with the item when
     // activated. Returns an autoreleased item, or null when an image already has a parent.
     static MenuItemSprite* create(Node* normalImage, Node* selectedImage, Callback callback);
+    // Initialises the item (create() calls this); false when an image already has a parent.
     bool initWithImages(Node* normalImage, Node* selectedImage, Callback callback);
 
     // A disabled item ignores activate() and is passed over by its menu.
     void setEnabled(bool enabled);
+    // True when the item can be activated.
     bool isEnabled() const { return enabled_; }
     // Calls the callback with this item, when enabled. The callback may remove the item or its
     // menu: the item stays alive until the call returns.
@@ -31,9 +34,12 @@ class MenuItemSprite : public Node {
     void selected();
     // Shows the normal image again.
     void unselected();
+    // True while the selected image is shown.
     bool isSelected() const { return selected_; }
 
+    // The image shown normally (null when made without one).
     Node* getNormalImage() const { return normal_.get(); }
+    // The image shown while pressed (null when made without one).
     Node* getSelectedImage() const { return selectedImage_.get(); }
     // Replaces the callback.
     void setCallback(Callback callback) { callback_ = std::move(callback); }

@@ -43,12 +43,14 @@ class ParticleSystem : public Node {
     // A system from an already read description; nameForLog names it in log lines.
     static ParticleSystem* createWithDictionary(const PlistValue& dict,
                                                 const std::string& nameForLog);
+    // Initialises the system from the description (the create functions call this).
     bool initWithDictionary(const PlistValue& dict, const std::string& nameForLog);
     // Seeds the generator that seeds each new system (tests call this for repeatable runs).
     static void setRandomSeed(std::uint32_t seed);
 
     // When on, the system removes itself from its parent once it has finished.
     void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
+    // True when the system removes itself once finished.
     bool isAutoRemoveOnFinish() const { return autoRemove_; }
     // Stops emitting; the live particles finish their lives.
     void stopSystem();
@@ -59,18 +61,29 @@ class ParticleSystem : public Node {
     // Particles alive now.
     int getParticleCount() const { return int(particles_.size()); }
 
-    // The description as read (after defaults).
+    // The description as read, after defaults. The most particles alive at once.
     int getTotalParticles() const { return totalParticles_; }
+    // Particles born per second (maxParticles / particleLifespan).
     float getEmissionRate() const { return emissionRate_; }
+    // Seconds of emission (negative: for ever).
     float getDuration() const { return duration_; }
+    // A particle's life span in seconds.
     float getLife() const { return life_; }
+    // The variance of the life span.
     float getLifeVariance() const { return lifeVar_; }
+    // The direction of emission in degrees (90 is up).
     float getAngle() const { return angle_; }
+    // The speed in points per second (gravity mode).
     float getSpeed() const { return speed_; }
+    // The size at birth in points.
     float getStartSize() const { return startSize_; }
+    // The size at death (-1: the size at birth).
     float getEndSize() const { return endSize_; }
+    // Gravity or radial.
     EmitterMode getEmitterMode() const { return mode_; }
+    // The gravity in points per second squared (gravity mode).
     const Vec2& getGravity() const { return gravity_; }
+    // How particles blend with what lies under them.
     BlendMode getBlendMode() const { return blend_; }
     // The picture particles are drawn with, or null when it is missing.
     Texture* getTexture() const { return texture_.get(); }

@@ -34,20 +34,27 @@ class ScrollView : public Layer {
     // A view of the size over the container (a new empty node when null). Touch is enabled.
     // Returns null when the container already has a parent.
     static ScrollView* create(const Size& viewSize, Node* container = nullptr);
+    // Initialises the view (create() calls this); false when the container has a parent.
     bool initWithViewSize(const Size& viewSize, Node* container);
 
     // The size of the window onto the content.
     void setViewSize(const Size& size);
+    // The size of the window onto the content.
     const Size& getViewSize() const { return viewSize_; }
     // The node that holds the content.
     Node* getContainer() const { return container_.get(); }
 
+    // The directions a drag moves the content in (default Both).
     void setDirection(Direction direction) { direction_ = direction; }
+    // The directions a drag moves the content in.
     Direction getDirection() const { return direction_; }
+    // Whether the content may follow the finger past its limits (default true).
     void setBounceable(bool bounceable) { bounceable_ = bounceable; }
+    // True when the content may follow the finger past its limits.
     bool isBounceable() const { return bounceable_; }
     // The delegate told of offset and zoom changes (not owned; null for none).
     void setDelegate(ScrollViewDelegate* delegate) { delegate_ = delegate; }
+    // The delegate, or null.
     ScrollViewDelegate* getDelegate() const { return delegate_; }
 
     // Sets the size of the content (the container's content size).
@@ -58,6 +65,7 @@ class ScrollView : public Layer {
     // Moves the content to the offset; a view that does not bounce keeps it within the limits.
     // Animated: eases there over kAnimationDuration, telling the delegate at every step.
     void setContentOffset(const Vec2& offset, bool animated = false);
+    // Where the container's bottom-left corner lies in the view.
     Vec2 getContentOffset() const;
     // The lowest offset (the far end of the content shown).
     Vec2 minContainerOffset() const;
@@ -66,8 +74,11 @@ class ScrollView : public Layer {
 
     // Scales the content about the centre of the view, within the scale limits.
     void setZoomScale(float scale, bool animated = false);
+    // The container's scale.
     float getZoomScale() const;
+    // The smallest zoom scale (default 1).
     void setMinScale(float scale) { minScale_ = scale; }
+    // The largest zoom scale (default 1).
     void setMaxScale(float scale) { maxScale_ = scale; }
 
     // True while a finger drags the content.

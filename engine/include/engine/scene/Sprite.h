@@ -49,9 +49,11 @@ class Sprite : public Node {
 
     // Mirrors the picture left to right (the node's geometry does not change).
     void setFlipX(bool flip) { flipX_ = flip; }
+    // True when the picture is mirrored left to right.
     bool isFlipX() const { return flipX_; }
     // Mirrors the picture top to bottom.
     void setFlipY(bool flip) { flipY_ = flip; }
+    // True when the picture is mirrored top to bottom.
     bool isFlipY() const { return flipY_; }
 
     // The quad this sprite draws with the given node-to-world transform and displayed opacity.

@@ -21,6 +21,7 @@ class TransitionFade : public Scene {
     // A fade of `duration` seconds from the running scene to `scene`.
     // Returns null (logged) for a null scene; a negative or non-finite duration counts as 0.
     static TransitionFade* create(float duration, Scene* scene);
+    // Initialises the fade (create() calls this); false for a null scene.
     bool initWithDuration(float duration, Scene* scene);
     ~TransitionFade() override;
 
@@ -29,6 +30,7 @@ class TransitionFade : public Scene {
     Scene* getInScene() const { return in_.get(); }
     // The scene faded from (null when nothing ran before).
     Scene* getOutScene() const { return out_.get(); }
+    // The whole fade, in seconds.
     float getDuration() const { return duration_; }
     // Seconds run so far.
     float getElapsed() const { return float(elapsed_); }
