@@ -1,0 +1,199 @@
+#include "PuzzleCutter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Canvas.h"
+#include "VehiclePainter.h"
+
+namespace assetgen {
+
+namespace {
+
+struct Knob {
+    double cx, cy, r;
+    int owner;
+};
+
+int roundEven(int v) {
+    return v % 2 ? v + 1 : v;
+}
+
+}  // namespace
+
+bool PuzzleCutter::cut(const PuzzleCut& spec, std::string& error) {
+    spec_ = spec;
+    pieces_.clear();
+    const int W = spec.width, H = spec.height;
+    VehiclePainter::Kind kind;
+    if (!VehiclePainter::kindFromName(spec.vehicle, kind)) {
+        error = "puzzle " + spec.key + ": unknown vehicle " + spec.vehicle;
+        return false;
+    }
+    Canvas canvas(W, H);
+    VehicleStyle style;
+    style.mirror = spec.mirror;
+    VehiclePainter::draw(canvas.cr(), kind, 0, 0, W, H, style);
+    std::vector<uint8_t> pic = canvas.rgba();
+
+    // The silhouette: the picture's alpha in one dark colour.
+    shadow_.assign(pic.size(), 0);
+    for (size_t i = 0; i < pic.size(); i += 4) {
+        shadow_[i] = 45;
+        shadow_[i + 1] = 53;
+        shadow_[i + 2] = 80;
+        shadow_[i + 3] = static_cast<uint8_t>(pic[i + 3] * 230 / 255);
+    }
+
+    // Cells, row by row, and the knobs that join them.
+    const int rows = static_cast<int>(spec.rows.size());
+    std::vector<int> firstCell(rows + 1, 0);
+    for (int r = 0; r < rows; ++r) firstCell[r + 1] = firstCell[r] + spec.rows[r];
+    const int cells = firstCell[rows];
+    auto rowTop = [&](int r) { return static_cast<int>(std::lround(double(H) * r / rows)); };
+    auto colLeft = [&](int r, int c) {
+        return static_cast<int>(std::lround(double(W) * c / spec.rows[r]));
+    };
+    std::vector<Knob> knobs;
+    for (int r = 0; r < rows; ++r) {
+        int n = spec.rows[r];
+        double y0 = rowTop(r), y1 = rowTop(r + 1);
+        double kr = std::min(double(W) / n, y1 - y0) * 0.17;
+        for (int c = 1; c < n; ++c) {
+            double xb = colLeft(r, c);
+            bool leftOwns = (r + c) % 2 == 1;
+            knobs.push_back(Knob{xb + (leftOwns ? 0.55 : -0.55) * kr, (y0 + y1) / 2, kr,
+                                 firstCell[r] + (leftOwns ? c - 1 : c)});
+        }
+        if (r == 0) continue;
+        double yb = y0;
+        int nt = spec.rows[r - 1];
+        double ktr = std::min({double(W) / n, double(W) / nt, y1 - y0}) * 0.17;
+        for (int a = 0; a < nt; ++a) {
+            for (int b = 0; b < n; ++b) {
+                double lo = std::max(colLeft(r - 1, a), colLeft(r, b));
+                double hi = std::min(colLeft(r - 1, a + 1), colLeft(r, b + 1));
+                if (hi - lo < 3.2 * ktr) continue;
+                bool topOwns = (a + b + r) % 2 == 0;
+                knobs.push_back(Knob{(lo + hi) / 2, yb + (topOwns ? 0.55 : -0.55) * ktr, ktr,
+                                     topOwns ? firstCell[r - 1] + a : firstCell[r] + b});
+            }
+        }
+    }
+    std::vector<int> label(static_cast<size_t>(W) * H);
+    for (int y = 0; y < H; ++y) {
+        int r = std::min(rows - 1, y * rows / H);
+        while (r > 0 && y < rowTop(r)) --r;
+        while (r < rows - 1 && y >= rowTop(r + 1)) ++r;
+        for (int x = 0; x < W; ++x) {
+            int c = std::min(spec.rows[r] - 1, x * spec.rows[r] / W);
+            while (c > 0 && x < colLeft(r, c)) --c;
+            while (c < spec.rows[r] - 1 && x >= colLeft(r, c + 1)) ++c;
+            int l = firstCell[r] + c;
+            for (const Knob& k : knobs) {
+                double dx = x + 0.5 - k.cx, dy = y + 0.5 - k.cy;
+                if (dx * dx + dy * dy <= k.r * k.r) l = k.owner;
+            }
+            label[static_cast<size_t>(y) * W + x] = l;
+        }
+    }
+
+    const int margin = 3;
+    for (int i = 0; i < cells; ++i) {
+        int x0 = W, y0 = H, x1 = -1, y1 = -1;
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                size_t p = static_cast<size_t>(y) * W + x;
+                if (label[p] == i && pic[p * 4 + 3] > 0) {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x);
+                    y1 = std::max(y1, y);
+                }
+            }
+        }
+        if (x1 < x0 || (x1 - x0) < 40 || (y1 - y0) < 30) {
+            error = "puzzle " + spec.key + ": piece " + std::to_string(i + 1) +
+                    " holds too little of the picture";
+            return false;
+        }
+        PuzzlePiece piece;
+        piece.x = x0 - margin;
+        piece.y = y0 - margin;
+        piece.w = roundEven(x1 - x0 + 1 + 2 * margin);
+        piece.h = roundEven(y1 - y0 + 1 + 2 * margin);
+        const int pw = piece.w, ph = piece.h;
+        std::vector<uint8_t> up(static_cast<size_t>(pw) * ph * 4, 0);
+        std::vector<uint8_t> inside(static_cast<size_t>(pw) * ph, 0);
+        for (int y = 0; y < ph; ++y) {
+            for (int x = 0; x < pw; ++x) {
+                int sx = piece.x + x, sy = piece.y + y;
+                if (sx < 0 || sy < 0 || sx >= W || sy >= H) continue;
+                size_t sp = static_cast<size_t>(sy) * W + sx;
+                if (label[sp] != i) continue;
+                size_t dp = static_cast<size_t>(y) * pw + x;
+                std::copy(&pic[sp * 4], &pic[sp * 4] + 4, &up[dp * 4]);
+                inside[dp] = pic[sp * 4 + 3] > 40;
+            }
+        }
+        // The outline: a bright line on the region's edge with a dark halo, over a faint fill.
+        piece.line.assign(up.size(), 0);
+        auto in = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < pw && y < ph && inside[static_cast<size_t>(y) * pw + x];
+        };
+        std::vector<uint8_t> edge(inside.size(), 0);
+        for (int y = 0; y < ph; ++y) {
+            for (int x = 0; x < pw; ++x) {
+                if (!in(x, y)) continue;
+                bool e = false;
+                for (int dy = -1; dy <= 1 && !e; ++dy)
+                    for (int dx = -1; dx <= 1 && !e; ++dx) e = !in(x + dx, y + dy);
+                edge[static_cast<size_t>(y) * pw + x] = e;
+            }
+        }
+        for (int y = 0; y < ph; ++y) {
+            for (int x = 0; x < pw; ++x) {
+                int best = 9;
+                for (int dy = -3; dy <= 3; ++dy) {
+                    for (int dx = -3; dx <= 3; ++dx) {
+                        int ex = x + dx, ey = y + dy;
+                        if (ex < 0 || ey < 0 || ex >= pw || ey >= ph) continue;
+                        if (edge[static_cast<size_t>(ey) * pw + ex])
+                            best = std::min(best, std::max(std::abs(dx), std::abs(dy)));
+                    }
+                }
+                uint8_t* q = &piece.line[(static_cast<size_t>(y) * pw + x) * 4];
+                if (best <= 1) {
+                    q[0] = 255, q[1] = 236, q[2] = 70, q[3] = 255;
+                } else if (best <= 3) {
+                    q[0] = 59, q[1] = 42, q[2] = 42, q[3] = best == 2 ? 200 : 90;
+                } else if (in(x, y)) {
+                    q[0] = 255, q[1] = 255, q[2] = 255, q[3] = 70;
+                }
+            }
+        }
+        piece.big = Canvas::rotateClockwise(up, pw, ph);
+        // The tray copy, scaled to fit a slot, padded, turned.
+        double s = std::min({double(kSmallMaxW) / pw, double(kSmallMaxH) / ph, 1.0});
+        int sw = roundEven(std::max(kSmallMinW, static_cast<int>(std::ceil(pw * s))));
+        int sh = roundEven(std::max(kSmallMinH, static_cast<int>(std::ceil(ph * s))));
+        Canvas src(pw, ph, up);
+        Canvas dst(sw, sh);
+        cairo_t* cr = dst.cr();
+        cairo_translate(cr, (sw - pw * s) / 2, (sh - ph * s) / 2);
+        cairo_scale(cr, s, s);
+        cairo_set_source_surface(cr, src.surface(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        piece.smallW = sw;
+        piece.smallH = sh;
+        piece.small = Canvas::rotateClockwise(dst.rgba(), sw, sh);
+        // The centre in design points: the picture's top left is at (552 - W/2, 318 + H/2).
+        piece.designX = kShadowX - W / 2 + piece.x + pw / 2;
+        piece.designY = kShadowY + H / 2 - (piece.y + ph / 2);
+        pieces_.push_back(std::move(piece));
+    }
+    return true;
+}
+
+}  // namespace assetgen

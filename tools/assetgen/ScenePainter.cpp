@@ -1,0 +1,663 @@
+#include "ScenePainter.h"
+
+#include <cmath>
+#include <string>
+
+#include "AnimalPainter.h"
+#include "Paint.h"
+#include "TextPainter.h"
+#include "VehiclePainter.h"
+
+namespace assetgen {
+
+namespace {
+
+Rgb C(uint32_t v) {
+    return Paint::hex(v);
+}
+
+void sky(cairo_t* cr, int w, double y1, uint32_t top, uint32_t bottom) {
+    cairo_rectangle(cr, 0, 0, w, y1);
+    Paint::vgradient(cr, 0, y1, C(top), C(bottom));
+    cairo_fill(cr);
+}
+
+// A rolling hill band from x 0 to w whose top wavers around y, filled down to the bottom.
+void hills(cairo_t* cr, int w, int h, double y, double amp, double waves, double phase,
+           uint32_t color, double ink) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, -10, h + 10);
+    for (int i = 0; i <= 64; ++i) {
+        double x = -10 + (w + 20) * i / 64.0;
+        double t = (x / w) * waves * 2 * M_PI + phase;
+        cairo_line_to(cr, x, y - amp * (0.6 * std::sin(t) + 0.4 * std::sin(t * 2.3 + 1)));
+    }
+    cairo_line_to(cr, w + 10, h + 10);
+    cairo_close_path(cr);
+    Paint::fillInk(cr, C(color), ink);
+}
+
+void clouds(cairo_t* cr, int w, double y0, double y1, int count, int seed) {
+    for (int i = 0; i < count; ++i) {
+        double x = w * (i + 0.3 + 0.4 * Paint::noise(seed, i)) / count;
+        double y = y0 + (y1 - y0) * Paint::noise(seed, i + 40);
+        double cw = 110 + 80 * Paint::noise(seed, i + 80);
+        Paint::cloud(cr, x, y, cw, cw * 0.5, i + seed);
+        Paint::fillInkUnion(cr, C(0xffffff), 0, 0.92);
+    }
+}
+
+void sunAt(cairo_t* cr, double cx, double cy, double r) {
+    Paint::glow(cr, cx, cy, r * 2.2, r * 2.2, C(0xfff2a0), 0.6);
+    Paint::circle(cr, cx, cy, r);
+    Paint::fillInk(cr, C(0xffd93d), 3);
+}
+
+// A road band between y0 (far edge) and y1 (near edge) with dashed middle lines.
+void road(cairo_t* cr, int w, double y0, double y1, double ink) {
+    cairo_rectangle(cr, -5, y0, w + 10, y1 - y0);
+    Paint::fillInk(cr, C(0x6d7480), ink);
+    cairo_rectangle(cr, -5, y0 - 8, w + 10, 8);
+    Paint::fillInk(cr, C(0xd9dde3), ink * 0.6);
+    double mid = (y0 + y1) / 2;
+    for (double x = 10; x < w; x += 90) {
+        Paint::roundRect(cr, x, mid - 4, 50, 8, 4);
+        Paint::fill(cr, C(0xfff3b0));
+    }
+}
+
+void grassTufts(cairo_t* cr, int w, double y0, double y1, int count, int seed, uint32_t color) {
+    for (int i = 0; i < count; ++i) {
+        double x = w * Paint::noise(seed, i), y = y0 + (y1 - y0) * Paint::noise(seed, i + 500);
+        for (int k = -1; k <= 1; ++k) {
+            Paint::line(cr, x + k * 4, y, x + k * 7, y - 10 - 3 * (k == 0), 2.5, C(color));
+        }
+    }
+}
+
+void fence(cairo_t* cr, double x0, double x1, double baseY, double hgt, double ink) {
+    Paint::roundRect(cr, x0, baseY - hgt * 0.75, x1 - x0, hgt * 0.14, 3);
+    Paint::roundRect(cr, x0, baseY - hgt * 0.4, x1 - x0, hgt * 0.14, 3);
+    Paint::fillInk(cr, C(0xfff3d6), ink);
+    for (double x = x0 + 6; x < x1 - 10; x += hgt * 0.45) {
+        cairo_move_to(cr, x, baseY);
+        cairo_line_to(cr, x, baseY - hgt * 0.85);
+        cairo_line_to(cr, x + hgt * 0.12, baseY - hgt);
+        cairo_line_to(cr, x + hgt * 0.24, baseY - hgt * 0.85);
+        cairo_line_to(cr, x + hgt * 0.24, baseY);
+        cairo_close_path(cr);
+        Paint::fillInk(cr, C(0xffffff), ink);
+    }
+}
+
+TextStyle ts(double size, Rgb fill, double outline, Rgb oc, double maxW = 0, double maxH = 0) {
+    TextStyle t;
+    t.size = size;
+    t.fill = fill;
+    t.outlineWidth = outline;
+    t.outline = oc;
+    t.maxWidth = maxW;
+    t.maxHeight = maxH;
+    return t;
+}
+
+// Small town scenery shared by the menu and the loading screen.
+void houseRow(cairo_t* cr, int w, double baseY, double scale, int seed) {
+    static const uint32_t walls[] = {0xfff3d6, 0xffe08a, 0xd6ecff, 0xffd6e0, 0xe0f5d0};
+    static const uint32_t roofs[] = {0xef4a4a, 0x2f7fe0, 0xff8a2a, 0xa05ad6, 0x2fa84f};
+    double x = 40;
+    int i = 0;
+    while (x < w - 40) {
+        double hw = (90 + 40 * Paint::noise(seed, i)) * scale;
+        double hh = (80 + 50 * Paint::noise(seed, i + 9)) * scale;
+        ScenePainter::house(cr, x + hw / 2, baseY, hw, hh, walls[(i + seed) % 5],
+                            roofs[(i * 2 + seed) % 5]);
+        x += hw + (40 + 60 * Paint::noise(seed, i + 19)) * scale;
+        if (i % 2 == 1) ScenePainter::tree(cr, x - 25 * scale, baseY, 70 * scale, seed + i);
+        ++i;
+    }
+}
+
+void sceneMenu(cairo_t* cr, int w, int h) {
+    // Design y maps to picture y = 811 - y (the picture is centred at 384 and 854 high).
+    auto Y = [](double dy) { return 811 - dy; };
+    sky(cr, w, Y(300), 0x7fd3ff, 0xd8f4ff);
+    sunAt(cr, 930, Y(720), 45);
+    clouds(cr, w, Y(760), Y(560), 5, 3);
+    hills(cr, w, h, Y(330), 40, 1.5, 0.5, 0x9be36b, 3);
+    houseRow(cr, w, Y(300), 0.9, 2);
+    hills(cr, w, h, Y(250), 20, 1.0, 2.0, 0x7bd05a, 3);
+    road(cr, w, Y(140), Y(60), 3);
+    grassTufts(cr, w, Y(240), Y(160), 40, 5, 0x4e9e36);
+    cairo_rectangle(cr, 0, Y(60), w, h);
+    Paint::fill(cr, C(0x7bd05a));
+    ScenePainter::flowerPatch(cr, 0, w, Y(50), Y(-30), 30, 8);
+}
+
+void sceneLoading(cairo_t* cr, int w, int h) {
+    sky(cr, w, h * 0.62, 0x6cc8ff, 0xd8f4ff);
+    sunAt(cr, 120, 110, 50);
+    clouds(cr, w, 80, 220, 5, 11);
+    hills(cr, w, h, h * 0.6, 30, 1.2, 1.0, 0x9be36b, 3);
+    houseRow(cr, w, h * 0.6, 0.8, 4);
+    hills(cr, w, h, h * 0.68, 15, 2.0, 0.2, 0x7bd05a, 3);
+    road(cr, w, h * 0.74, h * 0.9, 3);
+    // A parade of the six vehicles along the road.
+    const VehiclePainter::Kind order[] = {VehiclePainter::Train, VehiclePainter::Bus,
+                                          VehiclePainter::Car, VehiclePainter::Motorcycle,
+                                          VehiclePainter::Bicycle};
+    double x = 20;
+    for (auto k : order) {
+        double vw = VehiclePainter::aspect(k) * 100;
+        VehicleStyle vs;
+        VehiclePainter::draw(cr, k, x, h * 0.74 - 20, vw, 100, vs);
+        x += vw + 30;
+    }
+    VehicleStyle vs;
+    VehiclePainter::draw(cr, VehiclePainter::Plane, 560, 110, 200, 120, vs);
+    // The sign for the engine's "Loading..." label at (638, 404): y 364 from the top.
+    double cx = 638, cy = h - 404;
+    Paint::line(cr, cx - 110, cy + 30, cx - 110, cy + 140, 10, C(0x7a4a25));
+    Paint::line(cr, cx + 110, cy + 30, cx + 110, cy + 140, 10, C(0x7a4a25));
+    Paint::roundRect(cr, cx - 150, cy - 40, 300, 80, 24);
+    Paint::fillInk(cr, C(0x24407a), 5);
+    Paint::roundRect(cr, cx - 138, cy - 28, 276, 56, 16);
+    Paint::color(cr, C(0xffffff), 0.25);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+}
+
+void sceneShop(cairo_t* cr, int w, int h) {
+    // Design (x, y) maps to picture (x + 128, 784 - y).
+    auto X = [](double dx) { return dx + 128; };
+    auto Y = [](double dy) { return 784 - dy; };
+    // Wall with soft stripes, bunting along the top.
+    cairo_rectangle(cr, 0, 0, w, Y(240));
+    Paint::fill(cr, C(0xfff1d8));
+    for (double x = 0; x < w; x += 80) {
+        cairo_rectangle(cr, x, 0, 40, Y(240));
+        Paint::fill(cr, C(0xffe6c2));
+    }
+    static const uint32_t flags[] = {0xef4a4a, 0xffc928, 0x2f7fe0, 0x2fa84f, 0xa05ad6};
+    for (int i = 0; i < 22; ++i) {
+        double x = i * 60.0;
+        cairo_move_to(cr, x, Y(780));
+        cairo_line_to(cr, x + 56, Y(780));
+        cairo_line_to(cr, x + 28, Y(740));
+        cairo_close_path(cr);
+        Paint::fillInk(cr, C(flags[i % 5]), 2.5);
+    }
+    Paint::line(cr, 0, Y(781), w, Y(781), 4, C(0x7a4a25));
+    // The shelf unit: two uprights and two planks, labels hang on the planks' fronts.
+    const double x0 = X(70), x1 = X(940);
+    for (double x : {x0, x1 - 26}) {
+        Paint::roundRect(cr, x, Y(770), 26, Y(240) - Y(770), 6);
+        Paint::fillInk(cr, C(0xb97a3e), 3);
+    }
+    for (double top : {362.0, 585.0}) {
+        Paint::roundRect(cr, x0 - 10, Y(top), x1 - x0 + 20, 18, 5);
+        Paint::fillInk(cr, C(0xd99a55), 3);
+        Paint::roundRect(cr, x0 - 4, Y(top) + 18, x1 - x0 + 8, 64, 6);
+        Paint::fillInk(cr, C(0xc07f3f), 3);
+        for (int i = 0; i < 3; ++i) {
+            Paint::line(cr, x0 + 10, Y(top) + 36 + i * 14, x1 - 10, Y(top) + 38 + i * 14, 1.5,
+                        C(0xa86a30));
+        }
+    }
+    // Floor tiles where the animals walk.
+    cairo_rectangle(cr, 0, Y(240), w, h - Y(240));
+    Paint::fill(cr, C(0xe8d3ae));
+    for (int row = 0; row < 6; ++row) {
+        double y = Y(240) + row * 45;
+        Paint::line(cr, 0, y, w, y, 2, C(0xcdb388));
+        for (double x = (row % 2) * 60; x < w; x += 120)
+            Paint::line(cr, x, y, x, y + 45, 2, C(0xcdb388));
+    }
+    Paint::line(cr, 0, Y(240), w, Y(240), 5, C(0xb97a3e));
+    // An arrow on the floor shows the way out, to the right.
+    cairo_move_to(cr, X(560), Y(150));
+    cairo_line_to(cr, X(640), Y(150));
+    cairo_line_to(cr, X(640), Y(170));
+    cairo_line_to(cr, X(690), Y(135));
+    cairo_line_to(cr, X(640), Y(100));
+    cairo_line_to(cr, X(640), Y(120));
+    cairo_line_to(cr, X(560), Y(120));
+    cairo_close_path(cr);
+    Paint::fillInk(cr, C(0xffc928), 3, 0.55);
+}
+
+void sceneFlash(cairo_t* cr, int w, int h) {
+    cairo_rectangle(cr, 0, 0, w, h);
+    Paint::vgradient(cr, 0, h, C(0xbfe8ff), C(0xfff0c8));
+    cairo_fill(cr);
+    for (int i = 0; i < 60; ++i) {
+        double x = Paint::noise(21, i) * w, y = Paint::noise(21, i + 100) * h;
+        Paint::circle(cr, x, y, 6 + 10 * Paint::noise(21, i + 200));
+        Paint::fill(cr, C(0xffffff), 0.35);
+    }
+    for (int i = 0; i < 14; ++i) {
+        double x = Paint::noise(22, i) * w, y = Paint::noise(22, i + 100) * h;
+        Paint::star(cr, x, y, 12, 5, 5, i * 0.3);
+        Paint::fill(cr, C(0xffd23f), 0.7);
+    }
+    // A rug at the bottom.
+    Paint::roundRect(cr, 40, h - 120, w - 80, 160, 60);
+    Paint::fillInk(cr, C(0xff9f43), 3);
+    Paint::roundRect(cr, 70, h - 100, w - 140, 140, 50);
+    Paint::color(cr, C(0xffffff), 0.5);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+}
+
+void scenePuzzle(cairo_t* cr, int w, int h) {
+    cairo_rectangle(cr, 0, 0, w, h);
+    Paint::vgradient(cr, 0, h, C(0x9fdcff), C(0xe6f7ff));
+    cairo_fill(cr);
+    clouds(cr, w, 40, 140, 4, 31);
+    // An easel board under the picture (centred at (552, 318)).
+    Paint::roundRect(cr, 552 - 330, h - 318 - 170, 660, 340, 30);
+    Paint::fillInk(cr, C(0xfffdf6), 5);
+    Paint::roundRect(cr, 552 - 314, h - 318 - 154, 628, 308, 22);
+    Paint::color(cr, C(0xffd7a8));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    // The tray: a wooden strip with three hollows under the slots, 176 high like the focus
+    // frame's top, so the picture above it (down to y 178) stays clear of it.
+    double top = h - 176;
+    cairo_rectangle(cr, 0, top, w, 176);
+    Paint::fillInk(cr, C(0xd99a55), 4);
+    for (int i = 0; i < 3; ++i)
+        Paint::line(cr, 0, top + 30 + i * 50, w, top + 34 + i * 50, 2, C(0xb97a3e));
+    for (double sx : {177.0, 464.0, 754.0}) {
+        Paint::roundRect(cr, sx - 140, h - 99 - 68, 280, 140, 26);
+        Paint::fillInk(cr, C(0xa86a30), 4);
+        Paint::roundRect(cr, sx - 132, h - 99 - 60, 264, 124, 20);
+        Paint::fill(cr, C(0x8f5724));
+    }
+}
+
+void sceneAnimalPlace(cairo_t* cr, int w, int h, const std::string& name) {
+    if (name == "meadow") {
+        sky(cr, w, h * 0.6, 0x7fd3ff, 0xe0f6ff);
+        sunAt(cr, 900, 90, 50);
+        clouds(cr, w, 60, 200, 4, 41);
+        hills(cr, w, h, h * 0.55, 30, 1.3, 0.0, 0xaee87a, 3);
+        hills(cr, w, h, h * 0.64, 20, 0.8, 1.0, 0x86d65c, 3);
+        fence(cr, 0, w, h * 0.72, 60, 3);
+        ScenePainter::flowerPatch(cr, 0, w, h * 0.75, h, 60, 42);
+    } else if (name == "park") {
+        sky(cr, w, h * 0.6, 0x8ad8ff, 0xe6f8ff);
+        clouds(cr, w, 60, 180, 4, 51);
+        hills(cr, w, h, h * 0.58, 18, 1.0, 0.7, 0x9be36b, 3);
+        for (int i = 0; i < 5; ++i) ScenePainter::tree(cr, 80 + i * 220, h * 0.6, 150, 52 + i);
+        // A winding path and a bench.
+        cairo_move_to(cr, w * 0.2, h);
+        cairo_curve_to(cr, w * 0.35, h * 0.8, w * 0.7, h * 0.8, w * 0.85, h * 0.62);
+        cairo_line_to(cr, w * 0.95, h * 0.62);
+        cairo_curve_to(cr, w * 0.85, h * 0.85, w * 0.6, h * 0.9, w * 0.45, h);
+        cairo_close_path(cr);
+        Paint::fillInk(cr, C(0xf0d9a8), 3);
+        Paint::roundRect(cr, 80, h * 0.7, 170, 16, 5);
+        Paint::roundRect(cr, 80, h * 0.7 + 24, 170, 16, 5);
+        Paint::fillInk(cr, C(0xc07f3f), 3);
+        Paint::line(cr, 95, h * 0.7 + 40, 95, h * 0.7 + 80, 8, C(0x6d4a2a));
+        Paint::line(cr, 235, h * 0.7 + 40, 235, h * 0.7 + 80, 8, C(0x6d4a2a));
+        ScenePainter::flowerPatch(cr, 0, w, h * 0.85, h, 25, 53);
+    } else if (name == "garden") {
+        sky(cr, w, h * 0.55, 0x9fdcff, 0xfff0f6);
+        sunAt(cr, 120, 90, 45);
+        // A house wall with a window on the right, a fence and flower beds.
+        ScenePainter::house(cr, w * 0.8, h * 0.62, 300, 260, 0xffe08a, 0xef4a4a);
+        cairo_rectangle(cr, 0, h * 0.6, w, h * 0.4);
+        Paint::fill(cr, C(0x86d65c));
+        fence(cr, 0, w * 0.62, h * 0.66, 90, 3);
+        ScenePainter::flowerPatch(cr, 0, w, h * 0.7, h, 80, 61);
+        for (int i = 0; i < 3; ++i) ScenePainter::bush(cr, 150 + i * 320, h * 0.7, 160, 90, 62 + i);
+    } else if (name == "savanna") {
+        sky(cr, w, h * 0.62, 0xffb86b, 0xfff1b8);
+        sunAt(cr, 780, 180, 80);
+        hills(cr, w, h, h * 0.6, 14, 0.7, 0.3, 0xe8c35a, 3);
+        // Flat-topped acacia trees.
+        for (int i = 0; i < 3; ++i) {
+            double x = 120 + i * 390, base = h * 0.62;
+            Paint::limb(cr, x, base, x + 10, base - 120, 16, C(0x8b5a2b), 3);
+            Paint::ellipse(cr, x + 10, base - 130, 110, 28);
+            Paint::fillInk(cr, C(0x6fae3a), 3);
+        }
+        cairo_rectangle(cr, 0, h * 0.66, w, h * 0.34);
+        Paint::fill(cr, C(0xf2d27a));
+        grassTufts(cr, w, h * 0.68, h, 70, 71, 0xc9a23a);
+    } else if (name == "river") {
+        sky(cr, w, h * 0.45, 0x8ad8ff, 0xe6f8ff);
+        clouds(cr, w, 40, 150, 4, 81);
+        hills(cr, w, h, h * 0.45, 20, 1.2, 0.4, 0x7bd05a, 3);
+        // The river across the lower half, with ripples, lily pads and reeds.
+        cairo_move_to(cr, 0, h * 0.55);
+        cairo_curve_to(cr, w * 0.3, h * 0.5, w * 0.6, h * 0.6, w, h * 0.52);
+        cairo_line_to(cr, w, h);
+        cairo_line_to(cr, 0, h);
+        cairo_close_path(cr);
+        Paint::fillInk(cr, C(0x4fb3e8), 3);
+        for (int i = 0; i < 14; ++i) {
+            double x = Paint::noise(82, i) * w, y = h * 0.62 + Paint::noise(82, i + 50) * h * 0.35;
+            Paint::line(cr, x, y, x + 50, y, 4, C(0xbfe8ff), 0.8);
+        }
+        for (int i = 0; i < 5; ++i) {
+            double x = 80 + i * 210, y = h * 0.7 + (i % 2) * 80;
+            Paint::ellipse(cr, x, y, 42, 14);
+            Paint::fillInk(cr, C(0x5cbf4a), 3);
+        }
+        for (int i = 0; i < 12; ++i) {
+            double x = i < 6 ? 10 + i * 18 : w - 120 + (i - 6) * 18;
+            Paint::limb(cr, x, h * 0.6, x + 4, h * 0.42, 5, C(0x5c9e3a), 2);
+            Paint::ellipse(cr, x + 4, h * 0.44, 5, 14);
+            Paint::fillInk(cr, C(0x8b5a2b), 2);
+        }
+    } else if (name == "jungle") {
+        cairo_rectangle(cr, 0, 0, w, h);
+        Paint::vgradient(cr, 0, h, C(0x7fd39a), C(0x2f8f4a));
+        cairo_fill(cr);
+        for (int i = 0; i < 9; ++i) ScenePainter::tree(cr, i * 130.0, h * 0.55, 220, 91 + i);
+        for (int i = 0; i < 8; ++i) {
+            double x = 40 + i * 140;
+            cairo_move_to(cr, x, 0);
+            cairo_curve_to(cr, x + 30, 120, x - 30, 200, x + 10, 300);
+            Paint::color(cr, C(0x3f7a2a));
+            cairo_set_line_width(cr, 6);
+            cairo_stroke(cr);
+        }
+        cairo_rectangle(cr, 0, h * 0.62, w, h * 0.38);
+        Paint::fill(cr, C(0x6ab04c));
+        for (int i = 0; i < 10; ++i) ScenePainter::bush(cr, i * 115.0, h * 0.66, 140, 80, 95 + i);
+        grassTufts(cr, w, h * 0.7, h, 60, 96, 0x3f7a2a);
+    }
+}
+
+void sceneCurtain(cairo_t* cr, int w, int h) {
+    cairo_rectangle(cr, 0, 0, w, h);
+    Paint::fill(cr, C(0x3a1b3a));
+    Paint::glow(cr, w / 2.0, h * 0.55, w * 0.45, h * 0.45, C(0xfff2a0), 0.45);
+    // The stage floor.
+    cairo_rectangle(cr, 0, h * 0.82, w, h * 0.18);
+    Paint::fill(cr, C(0xb97a3e));
+    for (int i = 0; i < 8; ++i)
+        Paint::line(cr, i * 140.0, h * 0.82, i * 140.0 - 60, h, 3, C(0x8f5724));
+    // Drapes on both sides, gathered, and a pelmet with tassels along the top.
+    for (int side = 0; side < 2; ++side) {
+        double x0 = side ? w : 0, dir = side ? -1 : 1;
+        for (int f = 0; f < 5; ++f) {
+            double xa = x0 + dir * f * 56, xb = x0 + dir * (f + 1) * 56;
+            cairo_move_to(cr, xa, 0);
+            cairo_line_to(cr, xb, 0);
+            cairo_curve_to(cr, xb, h * 0.5, xb + dir * (40 - f * 10), h * 0.8, xb - dir * 20, h);
+            cairo_line_to(cr, xa - dir * 20, h);
+            cairo_curve_to(cr, xa + dir * (30 - f * 8), h * 0.8, xa, h * 0.5, xa, 0);
+            cairo_close_path(cr);
+            Paint::fillInk(cr, f % 2 ? C(0xd63a3a) : C(0xe85050), 3);
+        }
+        Paint::roundRect(cr, side ? w - 300 : 250, h * 0.5, 50, 20, 10);
+        Paint::fillInk(cr, C(0xffc928), 3);
+    }
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, w, 0);
+    cairo_line_to(cr, w, 90);
+    for (int i = 12; i >= 0; --i) {
+        double x = w * i / 12.0;
+        cairo_curve_to(cr, x + w / 24.0, 130, x + w / 24.0, 130, x, 90);
+    }
+    cairo_close_path(cr);
+    Paint::fillInk(cr, C(0xc72f2f), 4);
+    for (int i = 0; i <= 12; ++i) {
+        Paint::circle(cr, w * i / 12.0, 96, 9);
+        Paint::fillInk(cr, C(0xffc928), 2.5);
+    }
+}
+
+void sceneStudy(cairo_t* cr, int w, int h) {
+    cairo_rectangle(cr, 0, 0, w, h);
+    Paint::vgradient(cr, 0, h, C(0xfff6d8), C(0xffe2b8));
+    cairo_fill(cr);
+    // Centred at (512, 356): design y of picture row py is 768 - py, shown rows 0..768 hold the
+    // content (the bottom 56 rows are off screen).
+    Paint::roundRect(cr, 50, 40, w - 100, 640, 40);
+    Paint::fillInk(cr, C(0xffffff), 5);
+    TextPainter::draw(cr, "Study Target", w / 2.0, 100, ts(56, C(0xef4a4a), 8, C(0xffffff)));
+    TextPainter::draw(cr, "学习目标", w / 2.0, 170, ts(44, C(0x2f7fe0), 6, C(0xffffff)));
+    static const char* goals[][2] = {
+        {"Know six vehicles by sight and by name", "认识六种交通工具"},
+        {"Say their names in English and Chinese", "用中英文说出它们的名字"},
+        {"Match each animal with its vehicle", "把小动物和它的交通工具配对"},
+        {"Build pictures and explore the town", "拼图画，探索小镇"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        double y = 250 + i * 100;
+        Paint::circle(cr, 120, y + 10, 30);
+        Paint::fillInk(cr, Paint::hex(i % 2 ? 0x2fa84f : 0xff8a2a), 4);
+        TextPainter::draw(cr, std::to_string(i + 1), 120, y + 10, ts(34, C(0xffffff), 0, C(0)));
+        TextPainter::draw(cr, goals[i][0], 560, y - 6, ts(30, C(0x3b2a2a), 0, C(0), 760, 40));
+        TextPainter::draw(cr, goals[i][1], 560, y + 30, ts(26, C(0x2f7fe0), 0, C(0), 760, 36));
+    }
+    const VehiclePainter::Kind all[] = {VehiclePainter::Bicycle, VehiclePainter::Motorcycle,
+                                        VehiclePainter::Car,     VehiclePainter::Bus,
+                                        VehiclePainter::Plane,   VehiclePainter::Train};
+    for (int i = 0; i < 6; ++i) {
+        VehicleStyle vs;
+        VehiclePainter::draw(cr, all[i], 70 + i * 150, 690, 140, 90, vs);
+    }
+}
+
+void sceneParents(cairo_t* cr, int w, int h, int page) {
+    // Only the right half shows on the screen; the text goes there.
+    double x0 = w / 2.0, cw = w / 2.0;
+    double visibleTop = page == 1 ? 0 : 0, visibleBottom = page == 1 ? 2165 : h / 2.0;
+    cairo_rectangle(cr, x0, 0, cw, h);
+    Paint::fill(cr, C(0xfffaf0));
+    static const char* paras[] = {
+        "Dear parents,",
+        "Wheelora is a playful picture book about six vehicles: the bicycle, the motorcycle, the "
+        "car, the bus, the plane and the train.",
+        "Your child meets each vehicle again and again: on flash cards in English and Chinese, in "
+        "a puzzle, in a shop where animals come to buy one, and in a little town where every "
+        "vehicle drives when touched.",
+        "亲爱的家长：",
+        "这是一本关于六种交通工具的互动图画书。孩子们在闪卡、拼图、小商店和小镇里一次又一次地认识"
+        "自行车、摩托车、汽车、公共汽车、飞机和火车。",
+        "Play together: name the vehicles aloud, ask which animal goes home by which vehicle, and "
+        "let your child show you the town.",
+        "和孩子一起玩：大声说出交通工具的名字，问问小动物们坐什么回家，让孩子带您逛逛小镇。",
+    };
+    double y = visibleTop + 120;
+    int n = sizeof(paras) / sizeof(paras[0]);
+    for (int i = (page == 1 ? 0 : 5); i < (page == 1 ? 5 : n); ++i) {
+        bool head = (i == 0 || i == 3);
+        TextStyle t = ts(head ? 44 : 32, head ? C(0xef4a4a) : C(0x3b2a2a), 0, C(0), cw - 120, 0);
+        double tw, th;
+        TextPainter::measure(cr, paras[i], t, tw, th);
+        TextPainter::draw(cr, paras[i], x0 + cw / 2, y + th / 2, t);
+        y += th + 60;
+        if (y > visibleBottom - 100) break;
+    }
+    const VehiclePainter::Kind all[] = {VehiclePainter::Bicycle, VehiclePainter::Motorcycle,
+                                        VehiclePainter::Car,     VehiclePainter::Bus,
+                                        VehiclePainter::Plane,   VehiclePainter::Train};
+    for (int i = 0; i < 6; ++i) {
+        VehicleStyle vs;
+        VehiclePainter::draw(cr, all[(i + page * 3) % 6], x0 + 60 + (i % 3) * 300,
+                             y + 40 + (i / 3) * 200, 260, 160, vs);
+    }
+}
+
+void sceneTown(cairo_t* cr, int w, int h) {
+    auto Y = [h](double dy) { return h - dy; };
+    sky(cr, w, Y(420), 0x7fd3ff, 0xdff6ff);
+    sunAt(cr, 960, Y(720), 40);
+    // Far hills with a few houses, then the railway climbing to the top right.
+    hills(cr, w, h, Y(470), 25, 1.4, 2.0, 0xaee87a, 3);
+    houseRow(cr, w, Y(470), 0.55, 7);
+    cairo_move_to(cr, -10, Y(300));
+    cairo_line_to(cr, 300, Y(330));
+    cairo_curve_to(cr, 500, Y(360), 700, Y(480), w + 10, Y(600));
+    cairo_line_to(cr, w + 10, h + 10);
+    cairo_line_to(cr, -10, h + 10);
+    cairo_close_path(cr);
+    Paint::fillInk(cr, C(0x8fdc64), 3);
+    // Rails under the train's wheels where it rests (473, 380), climbing towards the point
+    // where it leaves at the top right (1300, 665); sleepers across.
+    auto railY = [](double x) { return 380 + 0.345 * (x - 473); };
+    const double railAngle = -std::atan(0.345);
+    for (double x = 360; x < 1040; x += 22) {
+        cairo_save(cr);
+        cairo_translate(cr, x, Y(railY(x)));
+        cairo_rotate(cr, railAngle);
+        Paint::roundRect(cr, -4, -11, 8, 22, 2);
+        Paint::fill(cr, C(0x8b5a2b));
+        cairo_restore(cr);
+    }
+    for (int k = -1; k <= 1; k += 2) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, 360, Y(railY(360)) + k * 7);
+        cairo_line_to(cr, 1040, Y(railY(1040)) + k * 7);
+        Paint::color(cr, C(0x6b7480));
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+    }
+    // The diagonal road of the car and the motorcycle.
+    cairo_move_to(cr, -10, Y(360));
+    cairo_line_to(cr, 180, Y(370));
+    cairo_curve_to(cr, 400, Y(385), 700, Y(460), w + 10, Y(560));
+    cairo_line_to(cr, w + 10, Y(470));
+    cairo_curve_to(cr, 700, Y(375), 400, Y(300), 180, Y(290));
+    cairo_line_to(cr, -10, Y(285));
+    cairo_close_path(cr);
+    Paint::fillInk(cr, C(0x6d7480), 3);
+    for (int i = 0; i < 9; ++i) {
+        double t = (i + 0.5) / 9;
+        double x = t * w, y = 322 + 190 * t * t;
+        cairo_save(cr);
+        cairo_translate(cr, x, Y(y));
+        cairo_rotate(cr, -std::atan2(380 * t, w));
+        Paint::roundRect(cr, -22, -3, 44, 6, 3);
+        Paint::fill(cr, C(0xfff3b0));
+        cairo_restore(cr);
+    }
+    // The bottom road of the bus and the bicycle.
+    cairo_rectangle(cr, 0, Y(240), w, 14);
+    Paint::fillInk(cr, C(0x9be36b), 2);
+    road(cr, w, Y(215), Y(80), 3);
+    cairo_rectangle(cr, 0, Y(80), w, 80);
+    Paint::fill(cr, C(0x7bd05a));
+    ScenePainter::flowerPatch(cr, 0, w, Y(70), Y(5), 30, 77);
+}
+
+void sceneParade(cairo_t* cr, int w, int h) {
+    auto Y = [h](double dy) { return h - dy; };
+    sky(cr, w, Y(380), 0x7fd3ff, 0xe0f6ff);
+    clouds(cr, w, Y(740), Y(560), 4, 101);
+    hills(cr, w, h, Y(420), 40, 1.2, 1.3, 0xaee87a, 3);
+    for (int i = 0; i < 4; ++i) ScenePainter::tree(cr, 120 + i * 260, Y(400), 110, 102 + i);
+    hills(cr, w, h, Y(360), 10, 0.6, 0.2, 0x9be36b, 3);
+    // The far road (vehicles' wheels at y 306) and the near road (y 80).
+    road(cr, w, Y(330), Y(290), 3);
+    cairo_rectangle(cr, 0, Y(290), w, Y(120) - Y(290));
+    Paint::fill(cr, C(0x86d65c));
+    ScenePainter::flowerPatch(cr, 0, w, Y(280), Y(130), 40, 103);
+    road(cr, w, Y(120), Y(40), 3);
+    cairo_rectangle(cr, 0, Y(40), w, 40);
+    Paint::fill(cr, C(0x7bd05a));
+}
+
+}  // namespace
+
+void ScenePainter::tree(cairo_t* cr, double x, double baseY, double size, int seed) {
+    Paint::limb(cr, x, baseY, x, baseY - size * 0.45, size * 0.14, C(0x8b5a2b), 3);
+    double cy = baseY - size * 0.62;
+    for (int i = 0; i < 5; ++i) {
+        double a = i * 2 * M_PI / 5 + Paint::noise(seed, i);
+        Paint::circle(cr, x + std::cos(a) * size * 0.2, cy + std::sin(a) * size * 0.16,
+                      size * 0.24);
+    }
+    Paint::fillInkUnion(cr, (seed % 3 == 0) ? C(0x4caf50) : C(0x5cbf4a), 3);
+    for (int i = 0; i < 3; ++i) {
+        Paint::circle(cr, x + (Paint::noise(seed, i + 7) - 0.5) * size * 0.4,
+                      cy + (Paint::noise(seed, i + 9) - 0.5) * size * 0.3, size * 0.035);
+        Paint::fill(cr, C(0xef4a4a));
+    }
+}
+
+void ScenePainter::bush(cairo_t* cr, double cx, double baseY, double w, double h, int seed) {
+    Paint::cloud(cr, cx, baseY - h / 2, w, h, seed);
+    Paint::fillInkUnion(cr, C(0x4caf50), 3);
+    for (int i = 0; i < 4; ++i) {
+        Paint::circle(cr, cx + (Paint::noise(seed, i) - 0.5) * w * 0.7,
+                      baseY - h * (0.3 + 0.4 * Paint::noise(seed, i + 3)),
+                      std::fmax(3.0, h * 0.06));
+        Paint::fill(cr, C(0xff7ab6));
+    }
+}
+
+void ScenePainter::flowerPatch(cairo_t* cr, double x0, double x1, double y0, double y1, int count,
+                               int seed) {
+    static const uint32_t colors[] = {0xff7ab6, 0xffd23f, 0xffffff, 0xff8a2a, 0xa05ad6};
+    for (int i = 0; i < count; ++i) {
+        double x = x0 + (x1 - x0) * Paint::noise(seed, i),
+               y = y0 + (y1 - y0) * Paint::noise(seed, i + 300);
+        double r = 4 + 3 * Paint::noise(seed, i + 600);
+        for (int k = 0; k < 5; ++k) {
+            double t = k * 2 * M_PI / 5;
+            Paint::circle(cr, x + std::cos(t) * r, y + std::sin(t) * r, r * 0.75);
+        }
+        Paint::fill(cr, C(colors[i % 5]));
+        Paint::circle(cr, x, y, r * 0.5);
+        Paint::fill(cr, C(0xffb02e));
+    }
+}
+
+void ScenePainter::house(cairo_t* cr, double cx, double baseY, double w, double h, uint32_t wall,
+                         uint32_t roof) {
+    double ink = std::fmax(2.0, w * 0.025);
+    Paint::roundRect(cr, cx - w * 0.4, baseY - h * 0.62, w * 0.8, h * 0.62, 4);
+    Paint::fillInk(cr, C(wall), ink);
+    cairo_move_to(cr, cx - w * 0.5, baseY - h * 0.6);
+    cairo_line_to(cr, cx, baseY - h);
+    cairo_line_to(cr, cx + w * 0.5, baseY - h * 0.6);
+    cairo_close_path(cr);
+    Paint::fillInk(cr, C(roof), ink);
+    Paint::roundRect(cr, cx - w * 0.1, baseY - h * 0.32, w * 0.2, h * 0.32, 3);
+    Paint::fillInk(cr, C(0x8b5a2b), ink * 0.8);
+    for (int s = -1; s <= 1; s += 2) {
+        Paint::roundRect(cr, cx + s * w * 0.24 - w * 0.08, baseY - h * 0.5, w * 0.16, h * 0.15, 3);
+        Paint::fillInk(cr, C(0xaee4ff), ink * 0.7);
+    }
+}
+
+bool ScenePainter::scene(cairo_t* cr, int w, int h, const RecipeArgs& a) {
+    const std::string n = a.str("name");
+    if (n == "menu")
+        sceneMenu(cr, w, h);
+    else if (n == "loading")
+        sceneLoading(cr, w, h);
+    else if (n == "shop")
+        sceneShop(cr, w, h);
+    else if (n == "flashcards")
+        sceneFlash(cr, w, h);
+    else if (n == "puzzle")
+        scenePuzzle(cr, w, h);
+    else if (n == "meadow" || n == "park" || n == "garden" || n == "savanna" || n == "river" ||
+             n == "jungle")
+        sceneAnimalPlace(cr, w, h, n);
+    else if (n == "curtain")
+        sceneCurtain(cr, w, h);
+    else if (n == "study")
+        sceneStudy(cr, w, h);
+    else if (n == "parents")
+        sceneParents(cr, w, h, a.integer("page", 1));
+    else if (n == "town")
+        sceneTown(cr, w, h);
+    else if (n == "parade")
+        sceneParade(cr, w, h);
+    else
+        return false;
+    return true;
+}
+
+}  // namespace assetgen
