@@ -61,6 +61,15 @@ TEST_F(TextureCacheTest, LoadsPvrAndPngOnceByName) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->getContentSize(), Size(3, 2));
     EXPECT_EQ(a->pixels()[5], 0x11);
+    {
+        // JPEG through SDL_image too (lossy: only the size is compared).
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 6, 7, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_EQ(IMG_SaveJPG(s, (root_ / "img/c.jpg").string().c_str(), 90), 0);
+        SDL_FreeSurface(s);
+        Texture* c = cache.addImage("img/c.jpg");
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->getContentSize(), Size(6, 7));
+    }
     Texture* b = cache.addImage("img/b.png");
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->width(), 4);
@@ -73,7 +82,7 @@ TEST_F(TextureCacheTest, LoadsPvrAndPngOnceByName) {
     EXPECT_EQ(cache.addImage("img/a.pvr.ccz"), a);
     EXPECT_EQ(cache.textureForKey("img/b.png"), b);
     EXPECT_EQ(cache.textureForKey("img/none.png"), nullptr);
-    EXPECT_EQ(cache.size(), 2u);
+    EXPECT_EQ(cache.size(), 3u);
     EXPECT_TRUE(Log::lines().empty());
 }
 
@@ -84,11 +93,15 @@ TEST_F(TextureCacheTest, MissingOrBrokenPicturesGiveNullAndOneLineNamingThem) {
     // A PNG header claiming 9000 pixels across is refused before anything is decoded.
     std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x23\x28\0\0\0\x01", 24);
     writeFile("img/huge.png", png + std::string(20, '\0'));
-    const std::pair<const char*, const char*> cases[] = {{"img/missing.png", "cannot read"},
-                                                         {"img/junk.png", "cannot decode"},
-                                                         {"img/cut.pvr.ccz", "truncated"},
-                                                         {"img/huge.png", "9000 x 1"},
-                                                         {"../outside.png", "refused"}};
+    // A JPEG whose first frame header (after an APP0 segment) claims 9000 x 2.
+    writeFile("img/huge.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x04zz\xFF\xC0\x00\x11\x08\x00\x02"
+                                          "\x23\x28\x03",
+                                          18) +
+                                  std::string(30, '\0'));
+    const std::pair<const char*, const char*> cases[] = {
+        {"img/missing.png", "cannot read"}, {"img/junk.png", "cannot decode"},
+        {"img/cut.pvr.ccz", "truncated"},   {"img/huge.png", "9000 x 1"},
+        {"img/huge.jpg", "9000 x 2"},       {"../outside.png", "refused"}};
     for (const auto& [name, reason] : cases) {
         Log::clear();
         EXPECT_EQ(TextureCache::shared().addImage(name), nullptr) << name;
