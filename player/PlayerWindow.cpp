@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "PlayerBackend.h"
 #include "engine/core/View.h"
@@ -28,6 +29,17 @@ bool PlayerWindow::open(const std::string& title, int width, int height) {
     pending_ = engine::SdlBackend::createWindow(title, width, height);
     if (!pending_) {
         std::fprintf(stderr, "wheelora-player: the window does not open (%s)\n", SDL_GetError());
+        return false;
+    }
+    // Without a display SDL falls back to drivers whose windows nobody sees; that is no window
+    // to play in, unless someone asked for such a driver on purpose.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    bool invisible = driver && (!std::strcmp(driver, "offscreen") ||
+                                !std::strcmp(driver, "dummy") || !std::strcmp(driver, "evdev"));
+    if (invisible && !(asked && *asked)) {
+        std::fprintf(stderr, "wheelora-player: no display (SDL video driver %s)\n", driver);
+        pending_.reset();
         return false;
     }
     if (SDL_Window* w = SDL_RenderGetWindow(pending_->renderer())) {

@@ -2,10 +2,12 @@
 # Plays the app with the desktop player: in a window when a display is there and the window
 # opens, otherwise a headless tour of every screen that exists (player/tour.script), written as
 # numbered screenshots and a contact sheet to build/tour/. Arguments go to the player.
+# WHEELORA_BUILD names another build folder than build/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-player="$root/build/bin/wheelora-player"
-tour="$root/build/tour"
+build="$root/${WHEELORA_BUILD:-build}"
+player="$build/bin/wheelora-player"
+tour="$build/tour"
 
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
     rc=0

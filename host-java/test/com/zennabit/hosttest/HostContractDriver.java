@@ -124,6 +124,9 @@ public final class HostContractDriver {
         String reinit = takeLog();
         check("a second nativeInit asks for no video", calls.isEmpty(), calls.toString());
         check("a second nativeInit logs no launch", !reinit.contains(FOUND) && !reinit.contains(DONE), reinit);
+        check("a second nativeInit rebuilds the drawing context and makes no application",
+                reinit.contains("re-created") && !reinit.contains("first start")
+                        && !reinit.contains("second application"), reinit);
         check("a second nativeInit keeps the running scene",
                 sceneClass.equals(sceneClass(EngineRenderer.nativeDescribeScene())));
         check("the re-created context still draws",
