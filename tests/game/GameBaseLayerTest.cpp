@@ -194,6 +194,7 @@ TEST_F(GameBaseLayerTest, FrameAnimationOrderAndAnyNameLength) {
             if (seen.size() == c.want.size()) break;
         }
         EXPECT_EQ(seen, c.want) << c.prefix.substr(0, 10);
+        runFor(0.2);  // the last frame's own 0.1 s
         EXPECT_EQ(target->numberOfRunningActions(), c.repeat ? 1 : 0);
     }
     // A prefix with no cached frames runs nothing.
