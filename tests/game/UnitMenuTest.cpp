@@ -16,6 +16,7 @@
 #include "menu/UnitMenuScene.h"
 #include "shell/LoadingLayer.h"
 #include "shell/TargetScenes.h"
+#include "video/MouseGameScene.h"
 
 namespace game_test {
 namespace {
@@ -455,6 +456,20 @@ TEST_F(UnitMenuTest, VideoStoryRouteAsksTheHostForVideoZeroAndKeepsTheLoadingScr
     runFor(0.7);
     EXPECT_FALSE(isPlayANDROID);
     EXPECT_TRUE(engine::Log::contains("jni:此函数不存在"));
+}
+
+TEST_F(UnitMenuTest, StoryStandInNamesItselfAndReturnsOnBack) {
+    launchToMenu();
+    engine::Director::shared().replaceScene(MouseGameScene::create());
+    frames(1);
+    ASSERT_EQ(runningName(), "MouseGameScene");
+    bool named = false;
+    for (const auto& child : running()->getChildren().front()->getChildren())
+        named = named || child->describeText() == "Video story: mouse game";
+    EXPECT_TRUE(named);
+    key(kBack);
+    runFor(0.4);
+    EXPECT_EQ(runningName(), "UnitMenuScene");
 }
 
 }  // namespace
