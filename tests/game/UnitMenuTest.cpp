@@ -458,6 +458,15 @@ TEST_F(UnitMenuTest, VideoStoryRouteAsksTheHostForVideoZeroAndKeepsTheLoadingScr
     EXPECT_TRUE(engine::Log::contains("jni:此函数不存在"));
 }
 
+TEST_F(UnitMenuTest, UnknownDestinationLeavesTheLoadingScreenUp) {
+    launchToMenu();
+    menu()->pushLayer(static_cast<TargetScenes>(9));
+    runFor(0.7);
+    EXPECT_EQ(runningName(), "LoadingScene");
+    EXPECT_EQ(_targetScene, 0);
+    EXPECT_EQ(bridge.callsTo("playVideo").size(), 1u);  // only the launch's video 20
+}
+
 TEST_F(UnitMenuTest, StoryStandInNamesItselfAndReturnsOnBack) {
     launchToMenu();
     engine::Director::shared().replaceScene(MouseGameScene::create());
