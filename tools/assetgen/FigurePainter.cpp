@@ -236,12 +236,12 @@ bool FigurePainter::ride(cairo_t* cr, int w, int h, const RecipeArgs& a, int ind
     Paint::fill(cr, C(0x9be36b));
     Paint::roundRect(cr, 0, h - 40, w, 14, 6);
     Paint::fill(cr, C(0x8b96a3));
-    ScenePainter::house(cr, w - 62, h - 30, 110, 120, 0xfff3d6, 0xef4a4a);
-    ScenePainter::tree(cr, w - 140, h - 30, 90, 5);
+    ScenePainter::house(cr, w - 48, h - 30, 86, 100, 0xfff3d6, 0xef4a4a);
+    ScenePainter::tree(cr, w - 104, h - 30, 70, 5);
     VehicleStyle vs;
     vs.phase = second ? 0.5 : 0;
     vs.bob = second ? 1.5 : 0;
-    double vx = 14, vy = 20, vw = w - 170, vh = h - 44;
+    double vx = 8, vy = 8, vw = w - 120, vh = h - 40;
     AnimalPose p;
     p.lookX = 0.5;
     p.mouth = second ? 0.5 : 0;
@@ -249,8 +249,8 @@ bool FigurePainter::ride(cairo_t* cr, int w, int h, const RecipeArgs& a, int ind
     if (vk == VehiclePainter::Bicycle || vk == VehiclePainter::Motorcycle) {
         // A rider on the seat: the body first, then the vehicle over the legs would hide them, so
         // the vehicle goes first and the rider, sitting, on top.
-        VehicleGeometry g = VehiclePainter::draw(cr, vk, vx, vy + vh * 0.28, vw, vh * 0.72, vs);
-        double s = g.riderScale * (vk == VehiclePainter::Bicycle ? 0.55 : 0.5);
+        VehicleGeometry g = VehiclePainter::draw(cr, vk, vx, vy + vh * 0.3, vw, vh * 0.7, vs);
+        double s = g.riderScale * (vk == VehiclePainter::Bicycle ? 0.62 : 0.58);
         p.sitting = true;
         p.armR = 80;
         p.armL = 70;
@@ -266,12 +266,18 @@ bool FigurePainter::ride(cairo_t* cr, int w, int h, const RecipeArgs& a, int ind
             const auto& win = (vk == VehiclePainter::Bus)   ? g.windows.at(3)
                               : (vk == VehiclePainter::Car) ? g.windows.at(1)
                                                             : g.windows.at(0);
-            cairo_save(cr);
-            cairo_rectangle(cr, win.x, win.y, win.w, win.h);
-            cairo_clip(cr);
-            double r = win.h * 0.5;
-            AnimalPainter::drawHead(cr, ak, win.x + win.w * 0.5, win.y + win.h * 0.62, r, p);
-            cairo_restore(cr);
+            if (vk == VehiclePainter::Train) {
+                // The driver leans out of the cab's small window.
+                AnimalPainter::drawHead(cr, ak, win.x + win.w * 0.55, win.y + win.h * 0.35,
+                                        win.h * 0.8, p);
+            } else {
+                cairo_save(cr);
+                cairo_rectangle(cr, win.x, win.y, win.w, win.h);
+                cairo_clip(cr);
+                AnimalPainter::drawHead(cr, ak, win.x + win.w * 0.5, win.y + win.h * 0.64,
+                                        win.h * 0.56, p);
+                cairo_restore(cr);
+            }
             if (vk == VehiclePainter::Bus) {
                 // More passengers wave from the other windows.
                 for (int i = 0; i < 3; ++i) {

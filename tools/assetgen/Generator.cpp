@@ -47,9 +47,11 @@ bool makeSound(const Sound& s, const std::string& out, std::string& error) {
     std::vector<int16_t> samples;
     int rate = SoundSynth::kRate;
     if (s.recipe == "speak") {
-        if (!SpeechSynth::speak(s.args.str("voice", "en"), s.args.str("text"),
-                                s.args.integer("pitch", 55), s.args.integer("rate", 140), samples,
-                                error)) {
+        // Mandarin syllables come out slow at the English rate; speak them a little faster.
+        const std::string voice = s.args.str("voice", "en");
+        const int wpm = s.args.integer("rate", voice == "cmn" ? 165 : 140);
+        if (!SpeechSynth::speak(voice, s.args.str("text"), s.args.integer("pitch", 55), wpm,
+                                samples, error)) {
             error = s.name + ": " + error;
             return false;
         }

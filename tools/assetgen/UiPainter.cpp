@@ -147,8 +147,8 @@ bool UiPainter::label(cairo_t* cr, int w, int h, const RecipeArgs& a) {
         bool sentence = text.size() > 18;
         Rgb fill = cn.empty() ? C(0xe8413c) : C(0x2f7fe0);
         TextPainter::draw(cr, text, w / 2.0, h / 2.0,
-                          textStyle(sentence ? h * 0.36 : h * 0.8, fill, h * 0.06, C(0xffffff),
-                                    w * 0.98, h * 0.96));
+                          textStyle(sentence ? h * 0.42 : h * 0.8, fill, h * 0.06, C(0xffffff),
+                                    w * 0.98, h * 0.98));
         return true;
     }
     if (style == "word" || style == "board") {
