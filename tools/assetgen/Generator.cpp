@@ -1,5 +1,7 @@
 #include "Generator.h"
 
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -36,6 +38,8 @@ void runAll(const std::vector<std::function<void()>>& tasks, int threads) {
     std::atomic<size_t> next{0};
     auto worker = [&]() {
         for (size_t i = next++; i < tasks.size(); i = next++) tasks[i]();
+        // Each thread has its own font map for the text; let it go with the thread.
+        pango_cairo_font_map_set_default(nullptr);
     };
     std::vector<std::thread> pool;
     for (int i = 1; i < threads; ++i) pool.emplace_back(worker);
@@ -87,6 +91,11 @@ bool Generator::run(GeneratorReport& report) {
     Manifest manifest;
     if (!manifest.load(src_ + "/manifest.txt")) {
         report.errors.push_back(manifest.error());
+        return false;
+    }
+    // Load the font configuration once, before the workers need it at the same time.
+    if (!FcInit()) {
+        report.errors.push_back("fontconfig cannot start");
         return false;
     }
     std::error_code ec;

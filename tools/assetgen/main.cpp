@@ -2,6 +2,9 @@
 //   wheelora-assetgen [--threads N] <assets-src dir> <out dir>
 //   wheelora-assetgen --preview <manifest> <pack dir> <out dir>
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,7 +15,18 @@
 #include "Manifest.h"
 #include "engine/base/Log.h"
 
+namespace {
+
+// Frees the font and drawing libraries' caches, so that a leak check sees only the program's own.
+void releaseLibraryCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    std::atexit(releaseLibraryCaches);
     std::string args[4];
     int n = 0;
     int threads = static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
