@@ -340,9 +340,9 @@ bool FigurePainter::smoke(cairo_t* cr, int w, int h, const RecipeArgs& a, int in
     const int puffs = 4;
     for (int k = puffs - 1; k >= 0; --k) {
         double t = std::fmod((k + (index - 1) / static_cast<double>(count)) / puffs, 1.0);
-        double r = w * (0.12 + 0.22 * t);
-        double x = fromLeft ? w * (0.18 + 0.55 * t) : w * (0.82 - 0.55 * t);
-        double y = h * (0.88 - 0.7 * t);
+        double r = w * (0.1 + 0.14 * t);
+        double x = fromLeft ? w * (0.2 + 0.45 * t) : w * (0.8 - 0.45 * t);
+        double y = h * (0.86 - 0.62 * t);
         puff(cr, x, y, r, 1.0 - 0.6 * t, k + index);
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "Canvas.h"
 #include "VehiclePainter.h"
@@ -95,6 +96,55 @@ bool PuzzleCutter::cut(const PuzzleCut& spec, std::string& error) {
                 if (dx * dx + dy * dy <= k.r * k.r) l = k.owner;
             }
             label[static_cast<size_t>(y) * W + x] = l;
+        }
+    }
+
+    // Thin parts of the drawing can leave a piece with small islands cut off from its body (a
+    // spoke, a rail end). Each island smaller than a tenth of its piece goes to the neighbouring
+    // piece it touches most, so every piece is one body.
+    {
+        std::vector<int> comp(label.size(), -1);
+        std::vector<long> pieceArea(cells, 0);
+        for (size_t p = 0; p < label.size(); ++p) {
+            if (pic[p * 4 + 3] > 0) pieceArea[label[p]]++;
+        }
+        int next = 0;
+        std::vector<size_t> stack, members;
+        for (size_t start = 0; start < label.size(); ++start) {
+            if (comp[start] >= 0 || pic[start * 4 + 3] == 0) continue;
+            const int l = label[start];
+            members.clear();
+            stack.assign(1, start);
+            comp[start] = next;
+            std::map<int, long> touching;
+            while (!stack.empty()) {
+                size_t p = stack.back();
+                stack.pop_back();
+                members.push_back(p);
+                int px = static_cast<int>(p % W), py = static_cast<int>(p / W);
+                const int nx[4] = {px - 1, px + 1, px, px}, ny[4] = {py, py, py - 1, py + 1};
+                for (int k = 0; k < 4; ++k) {
+                    if (nx[k] < 0 || ny[k] < 0 || nx[k] >= W || ny[k] >= H) continue;
+                    size_t q = static_cast<size_t>(ny[k]) * W + nx[k];
+                    if (pic[q * 4 + 3] == 0) continue;
+                    if (label[q] != l) {
+                        touching[label[q]]++;
+                    } else if (comp[q] < 0) {
+                        comp[q] = next;
+                        stack.push_back(q);
+                    }
+                }
+            }
+            ++next;
+            if (static_cast<long>(members.size()) * 10 >= pieceArea[l] || touching.empty())
+                continue;
+            int best = touching.begin()->first;
+            for (const auto& t : touching) {
+                if (t.second > touching[best]) best = t.first;
+            }
+            for (size_t p : members) label[p] = best;
+            pieceArea[l] -= static_cast<long>(members.size());
+            pieceArea[best] += static_cast<long>(members.size());
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@ namespace {
 
 // Frees the font and drawing libraries' caches, so that a leak check sees only the program's own.
 void releaseLibraryCaches() {
+    pango_cairo_font_map_set_default(nullptr);
     cairo_debug_reset_static_data();
     FcFini();
 }
