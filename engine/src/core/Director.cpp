@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -144,6 +146,10 @@ void Director::finishEnd() {
     touchDispatcher_->removeAllDelegates();
     touchDispatcher_->forgetTouches();
     keypadDispatcher_->removeAllDelegates();
+    AutoreleasePool::shared().drain();
+    // Frames hold their textures, so the frames go first; then every texture can go.
+    SpriteFrameCache::shared().removeAllSpriteFrames();
+    TextureCache::shared().removeAllTextures();
     ended_ = true;
     notifyEndListeners();
 }

@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "../EngineTest.h"
+#include "engine/assets/SpriteFrame.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/Texture.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/base/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
@@ -157,6 +161,11 @@ TEST_F(DirectorTest, EndReleasesTheSceneEmptiesTheCachesAndStops) {
     int emptied = 0;
     int id = director().addEndListener([&] { ++emptied; });
     director().runWithScene(make("a"));
+    std::vector<std::uint8_t> pixels(4 * 4 * 4, 255);
+    Texture* texture = Texture::createWithRgba(4, 4, pixels, false, "end.png");
+    TextureCache::shared().addTexture(texture, "end.png");
+    SpriteFrameCache::shared().addSpriteFrame(
+        SpriteFrame::createWithTexture(texture, Rect(0, 0, 4, 4)), "end-frame.png");
     step();
     journal.clear();
     director().end();
@@ -165,6 +174,8 @@ TEST_F(DirectorTest, EndReleasesTheSceneEmptiesTheCachesAndStops) {
     EXPECT_EQ(journal,
               (std::vector<std::string>{"a.exiting", "a.exit", "a.cleanup", "a.destroyed"}));
     EXPECT_EQ(emptied, 1);
+    EXPECT_EQ(SpriteFrameCache::shared().spriteFrameByName("end-frame.png"), nullptr);
+    EXPECT_EQ(TextureCache::shared().textureForKey("end.png"), nullptr);
     EXPECT_FALSE(director().isRunning());
     EXPECT_TRUE(director().hasEnded());
     EXPECT_EQ(director().getRunningScene(), nullptr);
@@ -173,7 +184,7 @@ TEST_F(DirectorTest, EndReleasesTheSceneEmptiesTheCachesAndStops) {
     EXPECT_EQ(director().getTotalFrames(), frames);  // nothing runs any more
     director().replaceScene(make("b"));
     EXPECT_EQ(Log::count("has ended"), 1);
-    // reset() brings it back, and also empties the caches.
+    // reset() brings it back and tells the listeners again.
     director().reset();
     EXPECT_EQ(emptied, 2);
     EXPECT_TRUE(director().isRunning());
