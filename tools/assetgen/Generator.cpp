@@ -47,18 +47,30 @@ void runAll(const std::vector<std::function<void()>>& tasks, int threads) {
     for (auto& t : pool) t.join();
 }
 
-bool makeSound(const Sound& s, const std::string& out, std::string& error) {
+// Speaks one "speak" sound.
+bool speakSound(const Sound& s, std::vector<int16_t>& samples, std::string& error) {
+    // Mandarin syllables come out slow at the English rate; speak them a little faster.
+    const std::string voice = s.args.str("voice", "en");
+    const int wpm = s.args.integer("rate", voice == "cmn" ? 165 : 140);
+    if (!SpeechSynth::speak(voice, s.args.str("text"), s.args.integer("pitch", 55), wpm, samples,
+                            error)) {
+        error = s.name + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+// Makes and writes one sound; speech comes ready-made in `spoken`.
+bool makeSound(const Sound& s, const std::vector<int16_t>* spoken, const std::string& out,
+               std::string& error) {
     std::vector<int16_t> samples;
     int rate = SoundSynth::kRate;
     if (s.recipe == "speak") {
-        // Mandarin syllables come out slow at the English rate; speak them a little faster.
-        const std::string voice = s.args.str("voice", "en");
-        const int wpm = s.args.integer("rate", voice == "cmn" ? 165 : 140);
-        if (!SpeechSynth::speak(voice, s.args.str("text"), s.args.integer("pitch", 55), wpm,
-                                samples, error)) {
-            error = s.name + ": " + error;
+        if (!spoken) {
+            error = s.name + ": not spoken";
             return false;
         }
+        samples = *spoken;
         rate = SpeechSynth::kRate;
     } else if (s.recipe == "effect") {
         if (!SoundSynth::effect(s.args.str("name"), samples)) {
@@ -168,11 +180,21 @@ bool Generator::run(GeneratorReport& report) {
             }
         });
     }
+    // espeak-ng carries state from one utterance into the next (and cannot be restarted within a
+    // process), so every phrase is spoken here, on one thread, in manifest order: the samples
+    // then come out the same on every run whatever the number of workers.
+    std::map<std::string, std::vector<int16_t>> spoken;
+    for (const auto& s : manifest.sounds()) {
+        if (s.recipe != "speak") continue;
+        std::string err;
+        if (!speakSound(s, spoken[s.name], err)) fail(err);
+    }
     for (const auto& s : manifest.sounds()) {
         produced.insert(s.name);
-        tasks.push_back([&, s]() {
+        const std::vector<int16_t>* said = spoken.count(s.name) ? &spoken[s.name] : nullptr;
+        tasks.push_back([&, s, said]() {
             std::string err;
-            if (!makeSound(s, out_, err)) fail(err);
+            if (!makeSound(s, said, out_, err)) fail(err);
         });
     }
     for (const auto& e : manifest.images()) {

@@ -1,6 +1,8 @@
 #pragma once
 // Spoken words and sentences, synthesised with libespeak-ng into a PCM buffer (22050 Hz mono).
-// espeak-ng keeps global state, so every call is serialised behind one lock.
+// espeak-ng keeps global state, so every call is serialised behind one lock; and since each
+// utterance carries some of that state into the next (it cannot be restarted within a process),
+// callers that need the same samples on every run speak their phrases in a fixed order.
 
 #include <cstdint>
 #include <string>
