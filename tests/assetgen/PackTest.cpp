@@ -10,6 +10,7 @@
 #include "engine/assets/Plist.h"
 #include "engine/assets/PvrCcz.h"
 #include "engine/audio/SdlMixerSoundBackend.h"
+#include "engine/scene/ParticleSystem.h"
 
 namespace packtest {
 
@@ -268,6 +269,13 @@ TEST_F(PackTest, ParticleDescriptionsHaveEveryKeyAndTheirTexture) {
         // A finite effect: the celebration and the bursts remove themselves when done.
         EXPECT_GT(d["duration"].asFloat(), 0.0f);
         EXPECT_NE(TextureCache::shared().addImage(d["textureFileName"].asString()), nullptr);
+        // The engine's particle system reads it without falling back on any default.
+        engine::Log::clear();
+        engine::ParticleSystem* system = engine::ParticleSystem::create(p.name);
+        ASSERT_NE(system, nullptr);
+        EXPECT_EQ(system->getTotalParticles(), d["maxParticles"].asInt());
+        EXPECT_FLOAT_EQ(system->getDuration(), d["duration"].asFloat());
+        EXPECT_EQ(engine::Log::count(p.name), 0) << lastLog();
     }
 }
 
