@@ -18,10 +18,13 @@ class Canvas {
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
+    // Width in pixels.
     int width() const { return w_; }
+    // Height in pixels.
     int height() const { return h_; }
     // The drawing context (valid as long as the canvas).
     cairo_t* cr() const { return cr_; }
+    // The image surface (premultiplied ARGB, valid as long as the canvas).
     cairo_surface_t* surface() const { return surface_; }
 
     // The pixels as straight-alpha RGBA, rows from the top.

@@ -69,10 +69,10 @@ bool LayoutWriter::puzzleList(const Manifest& m, const std::string& layout,
         return true;
     };
     out = PlistValue::dict();
-    for (const auto& spec : m.puzzles()) {
-        auto cit = cuts.find(spec.key);
+    for (const auto& plan : m.puzzles()) {
+        auto cit = cuts.find(plan.key);
         if (cit == cuts.end()) {
-            error = layout + ": puzzle " + spec.key + " was not cut";
+            error = layout + ": puzzle " + plan.key + " was not cut";
             return false;
         }
         PlistValue arr = PlistValue::array();
@@ -87,17 +87,17 @@ bool LayoutWriter::puzzleList(const Manifest& m, const std::string& layout,
             d.set("y-hd", PlistValue::string(std::to_string(768 - p.designY)));
             std::string name;
             if (lines) {
-                if (!frame(spec.key, "line", n, name)) return false;
+                if (!frame(plan.key, "line", n, name)) return false;
                 d.set("lineImage", PlistValue::string(name));
             } else {
-                if (!frame(spec.key, "small", n, name)) return false;
+                if (!frame(plan.key, "small", n, name)) return false;
                 d.set("smallImage", PlistValue::string(name));
-                if (!frame(spec.key, "big", n, name)) return false;
+                if (!frame(plan.key, "big", n, name)) return false;
                 d.set("bigImage", PlistValue::string(name));
             }
             arr.push(d);
         }
-        out.set(spec.key + "Child", arr);
+        out.set(plan.key + "Child", arr);
     }
     return true;
 }

@@ -97,12 +97,19 @@ class Manifest {
     // The reason of the last failed load or parse.
     const std::string& error() const { return error_; }
 
+    // Every picture and atlas frame, numbered frames expanded, in manifest order.
     const std::vector<ImageEntry>& images() const { return images_; }
+    // The atlases with their frame names.
     const std::vector<Atlas>& atlases() const { return atlases_; }
+    // The numbered frame sequences.
     const std::vector<FrameSequence>& sequences() const { return sequences_; }
+    // The layout lists with their checks.
     const std::vector<Layout>& layouts() const { return layouts_; }
+    // The particle descriptions.
     const std::vector<Particle>& particles() const { return particles_; }
+    // The sounds.
     const std::vector<Sound>& sounds() const { return sounds_; }
+    // The puzzle cuts.
     const std::vector<PuzzleCut>& puzzles() const { return puzzles_; }
     // The puzzle cut with that key, or null.
     const PuzzleCut* puzzle(const std::string& key) const;

@@ -32,8 +32,11 @@ class Paint {
     static void fill(cairo_t* cr, Rgb fill, double alpha = 1.0);
 
     // Path helpers: each starts a new sub-path and closes it.
+    // A rectangle with corners rounded by r.
     static void roundRect(cairo_t* cr, double x, double y, double w, double h, double r);
+    // An ellipse around (cx, cy).
     static void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
+    // A circle around (cx, cy).
     static void circle(cairo_t* cr, double cx, double cy, double r) { ellipse(cr, cx, cy, r, r); }
     // A star of `points` tips, the first pointing at `turn` radians from straight up.
     static void star(cairo_t* cr, double cx, double cy, double rOut, double rIn, int points,

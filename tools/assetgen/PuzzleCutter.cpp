@@ -22,18 +22,18 @@ int roundEven(int v) {
 
 }  // namespace
 
-bool PuzzleCutter::cut(const PuzzleCut& spec, std::string& error) {
-    spec_ = spec;
+bool PuzzleCutter::cut(const PuzzleCut& plan, std::string& error) {
+    plan_ = plan;
     pieces_.clear();
-    const int W = spec.width, H = spec.height;
+    const int W = plan.width, H = plan.height;
     VehiclePainter::Kind kind;
-    if (!VehiclePainter::kindFromName(spec.vehicle, kind)) {
-        error = "puzzle " + spec.key + ": unknown vehicle " + spec.vehicle;
+    if (!VehiclePainter::kindFromName(plan.vehicle, kind)) {
+        error = "puzzle " + plan.key + ": unknown vehicle " + plan.vehicle;
         return false;
     }
     Canvas canvas(W, H);
     VehicleStyle style;
-    style.mirror = spec.mirror;
+    style.mirror = plan.mirror;
     VehiclePainter::draw(canvas.cr(), kind, 0, 0, W, H, style);
     std::vector<uint8_t> pic = canvas.rgba();
 
@@ -47,17 +47,17 @@ bool PuzzleCutter::cut(const PuzzleCut& spec, std::string& error) {
     }
 
     // Cells, row by row, and the knobs that join them.
-    const int rows = static_cast<int>(spec.rows.size());
+    const int rows = static_cast<int>(plan.rows.size());
     std::vector<int> firstCell(rows + 1, 0);
-    for (int r = 0; r < rows; ++r) firstCell[r + 1] = firstCell[r] + spec.rows[r];
+    for (int r = 0; r < rows; ++r) firstCell[r + 1] = firstCell[r] + plan.rows[r];
     const int cells = firstCell[rows];
     auto rowTop = [&](int r) { return static_cast<int>(std::lround(double(H) * r / rows)); };
     auto colLeft = [&](int r, int c) {
-        return static_cast<int>(std::lround(double(W) * c / spec.rows[r]));
+        return static_cast<int>(std::lround(double(W) * c / plan.rows[r]));
     };
     std::vector<Knob> knobs;
     for (int r = 0; r < rows; ++r) {
-        int n = spec.rows[r];
+        int n = plan.rows[r];
         double y0 = rowTop(r), y1 = rowTop(r + 1);
         double kr = std::min(double(W) / n, y1 - y0) * 0.17;
         for (int c = 1; c < n; ++c) {
@@ -68,7 +68,7 @@ bool PuzzleCutter::cut(const PuzzleCut& spec, std::string& error) {
         }
         if (r == 0) continue;
         double yb = y0;
-        int nt = spec.rows[r - 1];
+        int nt = plan.rows[r - 1];
         double ktr = std::min({double(W) / n, double(W) / nt, y1 - y0}) * 0.17;
         for (int a = 0; a < nt; ++a) {
             for (int b = 0; b < n; ++b) {
@@ -87,9 +87,9 @@ bool PuzzleCutter::cut(const PuzzleCut& spec, std::string& error) {
         while (r > 0 && y < rowTop(r)) --r;
         while (r < rows - 1 && y >= rowTop(r + 1)) ++r;
         for (int x = 0; x < W; ++x) {
-            int c = std::min(spec.rows[r] - 1, x * spec.rows[r] / W);
+            int c = std::min(plan.rows[r] - 1, x * plan.rows[r] / W);
             while (c > 0 && x < colLeft(r, c)) --c;
-            while (c < spec.rows[r] - 1 && x >= colLeft(r, c + 1)) ++c;
+            while (c < plan.rows[r] - 1 && x >= colLeft(r, c + 1)) ++c;
             int l = firstCell[r] + c;
             for (const Knob& k : knobs) {
                 double dx = x + 0.5 - k.cx, dy = y + 0.5 - k.cy;
@@ -163,7 +163,7 @@ bool PuzzleCutter::cut(const PuzzleCut& spec, std::string& error) {
             }
         }
         if (x1 < x0 || (x1 - x0) < 40 || (y1 - y0) < 30) {
-            error = "puzzle " + spec.key + ": piece " + std::to_string(i + 1) +
+            error = "puzzle " + plan.key + ": piece " + std::to_string(i + 1) +
                     " holds too little of the picture";
             return false;
         }

@@ -37,16 +37,19 @@ class PuzzleCutter {
     static constexpr int kSmallMaxW = 250, kSmallMaxH = 130;
     static constexpr int kSmallMinW = 100, kSmallMinH = 60;
 
-    // Draws the vehicle and cuts it. Returns false (with a reason) when a piece comes out empty.
-    bool cut(const PuzzleCut& spec, std::string& error);
+    // Draws the vehicle and cuts it as the plan says.
+    // Returns false (with a reason) when a piece comes out (nearly) empty.
+    bool cut(const PuzzleCut& plan, std::string& error);
 
-    const PuzzleCut& spec() const { return spec_; }
-    // The dark silhouette of the whole picture (spec width x height, RGBA).
+    // The plan of the last cut.
+    const PuzzleCut& plan() const { return plan_; }
+    // The dark silhouette of the whole picture (plan width x height, RGBA).
     const std::vector<uint8_t>& shadow() const { return shadow_; }
+    // The pieces in tag order (piece i has tag 101 + i, its outline 1 + i).
     const std::vector<PuzzlePiece>& pieces() const { return pieces_; }
 
   private:
-    PuzzleCut spec_;
+    PuzzleCut plan_;
     std::vector<uint8_t> shadow_;
     std::vector<PuzzlePiece> pieces_;
 };

@@ -51,8 +51,8 @@ bool RecipeBook::puzzleFrame(const ImageEntry& e, Picture& out, std::string& err
     }
     const PuzzleCutter& cut = cuts_->at(key);
     if (part == "shadow") {
-        out.width = cut.spec().width;
-        out.height = cut.spec().height;
+        out.width = cut.plan().width;
+        out.height = cut.plan().height;
         out.rgba = cut.shadow();
         return true;
     }
