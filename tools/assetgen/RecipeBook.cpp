@@ -36,8 +36,10 @@ bool vehicle(cairo_t* cr, int w, int h, const ImageEntry& e) {
         st.smoke = 0.3;
     }
     // Small pictures keep a little margin so the ink is not cut at the frame's edge.
+    // "lift" leaves that many pixels free under the wheels.
     double m = std::max(2.0, std::min(w, h) * 0.02);
-    VehiclePainter::draw(cr, kind, m, m, w - 2 * m, h - 2 * m, st);
+    double lift = e.args.num("lift", 0);
+    VehiclePainter::draw(cr, kind, m, m, w - 2 * m, h - 2 * m - lift, st);
     return true;
 }
 

@@ -501,26 +501,6 @@ void sceneTown(cairo_t* cr, int w, int h) {
     cairo_line_to(cr, -10, h + 10);
     cairo_close_path(cr);
     Paint::fillInk(cr, C(0x8fdc64), 3);
-    // Rails under the train's wheels where it rests (473, 380), climbing towards the point
-    // where it leaves at the top right (1300, 665); sleepers across.
-    auto railY = [](double x) { return 380 + 0.345 * (x - 473); };
-    const double railAngle = -std::atan(0.345);
-    for (double x = 360; x < 1040; x += 22) {
-        cairo_save(cr);
-        cairo_translate(cr, x, Y(railY(x)));
-        cairo_rotate(cr, railAngle);
-        Paint::roundRect(cr, -4, -11, 8, 22, 2);
-        Paint::fill(cr, C(0x8b5a2b));
-        cairo_restore(cr);
-    }
-    for (int k = -1; k <= 1; k += 2) {
-        cairo_new_path(cr);
-        cairo_move_to(cr, 360, Y(railY(360)) + k * 7);
-        cairo_line_to(cr, 1040, Y(railY(1040)) + k * 7);
-        Paint::color(cr, C(0x6b7480));
-        cairo_set_line_width(cr, 4);
-        cairo_stroke(cr);
-    }
     // The diagonal road of the car and the motorcycle.
     cairo_move_to(cr, -10, Y(360));
     cairo_line_to(cr, 180, Y(370));
@@ -539,6 +519,26 @@ void sceneTown(cairo_t* cr, int w, int h) {
         Paint::roundRect(cr, -22, -3, 44, 6, 3);
         Paint::fill(cr, C(0xfff3b0));
         cairo_restore(cr);
+    }
+    // Rails over the road, under the train's wheels where it rests (473, 399), climbing towards
+    // the point where it leaves at the top right (1300, 684); sleepers across.
+    auto railY = [](double x) { return 399 + 0.345 * (x - 473); };
+    const double railAngle = -std::atan(0.345);
+    for (double x = 360; x < 1040; x += 22) {
+        cairo_save(cr);
+        cairo_translate(cr, x, Y(railY(x)));
+        cairo_rotate(cr, railAngle);
+        Paint::roundRect(cr, -4, -11, 8, 22, 2);
+        Paint::fill(cr, C(0x8b5a2b));
+        cairo_restore(cr);
+    }
+    for (int k = -1; k <= 1; k += 2) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, 360, Y(railY(360)) + k * 7);
+        cairo_line_to(cr, 1040, Y(railY(1040)) + k * 7);
+        Paint::color(cr, C(0x6b7480));
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
     }
     // The bottom road of the bus and the bicycle.
     cairo_rectangle(cr, 0, Y(240), w, 14);
