@@ -6,6 +6,7 @@
 #include "PlayerBackend.h"
 #include "PlayerOverlay.h"
 #include "engine/base/Clock.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/host/LocalHostBridge.h"
 #include "engine/host/SceneDescription.h"
@@ -255,5 +256,5 @@ void PlayerHost::analytics(const std::string& name, int kind) {
         return;
     }
     f << "{\"t\": " << engine::SceneDescription::number(engine::Clock::now())
-      << ", \"name\": " << engine::SceneDescription::quote(name) << ", \"kind\": " << kind << "}\n";
+      << ", \"name\": " << engine::JsonText::quote(name) << ", \"kind\": " << kind << "}\n";
 }

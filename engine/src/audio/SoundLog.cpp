@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "engine/base/Clock.h"
+#include "engine/base/JsonText.h"
 
 namespace engine {
 namespace {
@@ -16,39 +17,6 @@ struct SoundLogState {
 SoundLogState& state() {
     static SoundLogState s;
     return s;
-}
-
-void appendJsonString(std::string& out, const std::string& s) {
-    out += '"';
-    for (char ch : s) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += ch;  // UTF-8 passes through as it is
-                }
-        }
-    }
-    out += '"';
 }
 
 std::string formatTime(double t) {
@@ -88,9 +56,9 @@ std::vector<SoundLog::Entry> SoundLog::take() {
 
 std::string SoundLog::toJson(const Entry& e) {
     std::string out = "{\"t\": " + formatTime(e.t) + ", \"op\": ";
-    appendJsonString(out, e.op);
+    JsonText::appendQuoted(out, e.op);
     out += ", \"file\": ";
-    appendJsonString(out, e.file);
+    JsonText::appendQuoted(out, e.file);
     out += ", \"id\": " + std::to_string(e.id);
     out += e.loop ? ", \"loop\": true}" : ", \"loop\": false}";
     return out;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/JsonText.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/TransitionFade.h"
 
@@ -19,7 +20,7 @@ void appendNode(std::string& out, const Node& n) {
     };
     auto num = [](double v) { return SceneDescription::number(v); };
     out += '{';
-    field("class", SceneDescription::quote(n.className()));
+    field("class", JsonText::quote(n.className()));
     field("tag", num(n.getTag()));
     field("z", num(n.getZOrder()));
     field("x", num(n.getPositionX()));
@@ -34,9 +35,9 @@ void appendNode(std::string& out, const Node& n) {
     field("width", num(n.getContentSize().width));
     field("height", num(n.getContentSize().height));
     std::string frame = n.describeFrame();
-    if (!frame.empty()) field("frame", SceneDescription::quote(frame));
+    if (!frame.empty()) field("frame", JsonText::quote(frame));
     field("actions", num(n.numberOfRunningActions()));
-    if (n.hasText()) field("text", SceneDescription::quote(n.describeText()));
+    if (n.hasText()) field("text", JsonText::quote(n.describeText()));
     field("children", "[");
     bool first = true;
     auto appendChild = [&](const Node& child) {
@@ -57,7 +58,7 @@ void appendNode(std::string& out, const Node& n) {
 
 std::string SceneDescription::describe(const Node* scene, double time, const std::string& policy,
                                        double frameWidth, double frameHeight) {
-    std::string out = "{\"time\": " + number(time) + ", \"policy\": " + quote(policy) +
+    std::string out = "{\"time\": " + number(time) + ", \"policy\": " + JsonText::quote(policy) +
                       ", \"frameWidth\": " + number(frameWidth) +
                       ", \"frameHeight\": " + number(frameHeight) + ", \"scene\": ";
     if (scene)
@@ -83,45 +84,6 @@ std::string SceneDescription::number(double value) {
     else
         std::snprintf(buf, sizeof buf, "%.6g", value);
     return buf;
-}
-
-std::string SceneDescription::quote(const std::string& text) {
-    std::string out = "\"";
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += ch;
-                }
-        }
-    }
-    return out + '"';
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/JsonText.h"
 #include "engine/core/Director.h"
 #include "engine/host/SceneDescription.h"
 #include "engine/scene/Node.h"
@@ -41,9 +42,9 @@ TEST(SceneDescriptionTest, NumbersAndStringsAreValidJson) {
                             {std::numeric_limits<double>::infinity(), "null"}};
     for (const Case& c : numbers) EXPECT_EQ(SceneDescription::number(c.v), c.text) << c.v;
 
-    EXPECT_EQ(SceneDescription::quote("Loading..."), "\"Loading...\"");
-    EXPECT_EQ(SceneDescription::quote("a\"b\\c\nd\te\x01"), "\"a\\\"b\\\\c\\nd\\te\\u0001\"");
-    EXPECT_EQ(SceneDescription::quote("\xE8\xBD\xA6"), "\"\xE8\xBD\xA6\"");  // UTF-8 kept
+    EXPECT_EQ(JsonText::quote("Loading..."), "\"Loading...\"");
+    EXPECT_EQ(JsonText::quote("a\"b\\c\nd\te\x01"), "\"a\\\"b\\\\c\\nd\\te\\u0001\"");
+    EXPECT_EQ(JsonText::quote("\xE8\xBD\xA6"), "\"\xE8\xBD\xA6\"");  // UTF-8 kept
 }
 
 TEST(SceneDescriptionTest, DescribesEveryFieldAndChildrenInDrawingOrder) {

@@ -22,8 +22,6 @@ class SceneDescription {
     // A JSON number: integral values without a fraction, others in at most 6 significant digits;
     // NaN and infinities (which JSON lacks) as null.
     static std::string number(double value);
-    // A JSON string literal: quotes, backslashes and control characters escaped, UTF-8 kept.
-    static std::string quote(const std::string& text);
 };
 
 }  // namespace engine
