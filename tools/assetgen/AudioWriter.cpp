@@ -3,21 +3,12 @@
 #include <lame/lame.h>
 
 #include <algorithm>
-#include <fstream>
+
+#include "FileBytes.h"
 
 namespace assetgen {
 
 namespace {
-
-bool writeBytes(const std::string& path, const std::string& bytes, std::string& error) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!f) {
-        error = path + ": cannot be written";
-        return false;
-    }
-    return true;
-}
 
 void le(std::string& s, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 255));
@@ -68,7 +59,7 @@ bool AudioWriter::writeMp3(const std::string& path, const std::vector<int16_t>& 
         error = path + ": lame gave no frames";
         return false;
     }
-    return writeBytes(path, out, error);
+    return FileBytes::write(path, out, error);
 }
 
 bool AudioWriter::writeWav(const std::string& path, const std::vector<int16_t>& samples, int rate,
@@ -88,7 +79,7 @@ bool AudioWriter::writeWav(const std::string& path, const std::vector<int16_t>& 
     out += "data";
     le(out, dataBytes, 4);
     for (int16_t s : samples) le(out, static_cast<uint16_t>(s), 2);
-    return writeBytes(path, out, error);
+    return FileBytes::write(path, out, error);
 }
 
 }  // namespace assetgen

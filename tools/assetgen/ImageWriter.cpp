@@ -5,7 +5,8 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <fstream>
+
+#include "FileBytes.h"
 
 namespace assetgen {
 
@@ -17,17 +18,6 @@ void pngWrite(png_structp png, png_bytep data, png_size_t length) {
 }
 
 void pngFlush(png_structp) {}
-
-bool writeBytes(const std::string& path, const std::string& bytes, std::string& error) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!f) {
-        error = path + ": cannot be written";
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string ImageWriter::encodePng(int w, int h, const std::vector<uint8_t>& rgba) {
@@ -60,7 +50,7 @@ bool ImageWriter::writePng(const std::string& path, int w, int h, const std::vec
         error = path + ": PNG encoding failed";
         return false;
     }
-    return writeBytes(path, bytes, error);
+    return FileBytes::write(path, bytes, error);
 }
 
 bool ImageWriter::writeJpeg(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba,
@@ -97,7 +87,7 @@ bool ImageWriter::writeJpeg(const std::string& path, int w, int h, const std::ve
     std::string bytes(reinterpret_cast<const char*>(mem), memSize);
     jpeg_destroy_compress(&cinfo);
     std::free(mem);
-    return writeBytes(path, bytes, error);
+    return FileBytes::write(path, bytes, error);
 }
 
 }  // namespace assetgen
