@@ -16,7 +16,12 @@ Rgb C(uint32_t v) {
     return Paint::hex(v);
 }
 
+// A sky from the top down to y1 over its lowest colour filling the whole picture, so that the
+// wavy top of the hills painted over it never leaves a transparent gap.
 void sky(cairo_t* cr, int w, double y1, uint32_t top, uint32_t bottom) {
+    const Rgb low = C(bottom);
+    cairo_set_source_rgb(cr, low.r, low.g, low.b);
+    cairo_paint(cr);
     cairo_rectangle(cr, 0, 0, w, y1);
     Paint::vgradient(cr, 0, y1, C(top), C(bottom));
     cairo_fill(cr);
