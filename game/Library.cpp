@@ -1,1 +1,2 @@
-// The shared library's own translation unit: libwheelora.so is the game and the engine linked whole.
+// The shared library's own translation unit: libwheelora.so is the game and the engine linked
+// whole.

@@ -2,4 +2,6 @@
 
 #include "menu/UnitMenuScene.h"
 
-engine::Scene* createFirstScene() { return UnitMenuScene::create(); }
+engine::Scene* createFirstScene() {
+    return UnitMenuScene::create();
+}

@@ -65,7 +65,9 @@ std::vector<std::string> Log::take() {
     return out;
 }
 
-bool Log::contains(const std::string& text) { return count(text) > 0; }
+bool Log::contains(const std::string& text) {
+    return count(text) > 0;
+}
 
 int Log::count(const std::string& text) {
     int n = 0;
@@ -79,8 +81,12 @@ void Log::clear() {
     state().untaken = 0;
 }
 
-void Log::setEcho(bool on) { state().echo = on; }
+void Log::setEcho(bool on) {
+    state().echo = on;
+}
 
-std::size_t Log::capacity() { return kCapacity; }
+std::size_t Log::capacity() {
+    return kCapacity;
+}
 
 }  // namespace engine

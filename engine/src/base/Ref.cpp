@@ -31,7 +31,9 @@ Ref::~Ref() {
     --liveTotal;
 }
 
-void Ref::retain() { ++refs_; }
+void Ref::retain() {
+    ++refs_;
+}
 
 void Ref::release() {
     if (refs_ == 0) return;  // already being destroyed: a release from a destructor chain
@@ -55,9 +57,13 @@ std::string shortClassName(const char* mangled) {
     return name;
 }
 
-std::string Ref::className() const { return shortClassName(typeid(*this).name()); }
+std::string Ref::className() const {
+    return shortClassName(typeid(*this).name());
+}
 
-int Ref::liveCount() { return liveTotal; }
+int Ref::liveCount() {
+    return liveTotal;
+}
 
 int Ref::liveCountOf(const std::string& className) {
     int n = 0;

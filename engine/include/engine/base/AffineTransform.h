@@ -26,17 +26,20 @@ struct AffineTransform {
 
     // This transform applied after `first` (the result maps p to this(first(p))).
     constexpr AffineTransform after(const AffineTransform& f) const {
-        return {a * f.a + c * f.b,       b * f.a + d * f.b,       a * f.c + c * f.d,
-                b * f.c + d * f.d,       a * f.tx + c * f.ty + tx, b * f.tx + d * f.ty + ty};
+        return {a * f.a + c * f.b, b * f.a + d * f.b,        a * f.c + c * f.d,
+                b * f.c + d * f.d, a * f.tx + c * f.ty + tx, b * f.tx + d * f.ty + ty};
     }
     // The point p transformed.
-    constexpr Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    constexpr Vec2 apply(const Vec2& p) const {
+        return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+    }
     // The inverse transform; the identity when this one cannot be inverted (a zero scale).
     AffineTransform inverted() const {
         float det = a * d - b * c;
         if (det == 0 || !std::isfinite(det)) return identity();
         float inv = 1 / det;
-        return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
+        return {
+            d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
     }
     // The axis-aligned box of the rectangle r transformed.
     Rect applyToRect(const Rect& r) const {
@@ -44,8 +47,10 @@ struct AffineTransform {
                      apply({r.minX(), r.maxY()}), apply({r.maxX(), r.maxY()})};
         float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
         for (const Vec2& q : p) {
-            x0 = std::fmin(x0, q.x); x1 = std::fmax(x1, q.x);
-            y0 = std::fmin(y0, q.y); y1 = std::fmax(y1, q.y);
+            x0 = std::fmin(x0, q.x);
+            x1 = std::fmax(x1, q.x);
+            y0 = std::fmin(y0, q.y);
+            y1 = std::fmax(y1, q.y);
         }
         return {x0, y0, x1 - x0, y1 - y0};
     }

@@ -8,7 +8,7 @@ namespace engine {
 class Ref;
 
 class AutoreleasePool {
-public:
+  public:
     // The one pool of the engine.
     static AutoreleasePool& shared();
     // Adds one pending release of the object.
@@ -20,7 +20,7 @@ public:
     // True when the object has a pending release.
     bool contains(const Ref* object) const;
 
-private:
+  private:
     std::vector<Ref*> objects_;
 };
 

@@ -5,7 +5,7 @@
 namespace engine {
 
 class Clock {
-public:
+  public:
     // Seconds of frames run so far.
     static double now();
     // Adds one frame's dt (the director calls this).

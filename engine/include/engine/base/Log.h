@@ -14,7 +14,7 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The in-memory side of the log. Holds at most capacity() lines; the oldest are dropped first.
 class Log {
-public:
+  public:
     // Appends one finished line (no formatting); used by log() and by hosts that relay lines.
     static void append(const std::string& line);
     // Returns every line still held, oldest first.

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Ref {
-public:
+  public:
     Ref();
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
@@ -34,7 +34,7 @@ public:
     // Live objects per class name.
     static std::map<std::string, int> liveCounts();
 
-private:
+  private:
     unsigned refs_ = 1;
     // Live objects form an intrusive list, so counting costs nothing per frame.
     Ref* prevLive_ = nullptr;

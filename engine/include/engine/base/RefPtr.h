@@ -8,7 +8,7 @@ namespace engine {
 
 template <typename T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
     // Takes a new reference of p (null allowed).
     RefPtr(T* p) : p_(p) {  // NOLINT: implicit on purpose, like a raw pointer
@@ -55,7 +55,7 @@ public:
     bool operator==(const T* p) const { return p_ == p; }
     bool operator!=(const T* p) const { return p_ != p; }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 

@@ -7,8 +7,9 @@
 namespace engine {
 
 class Touch : public Ref {
-public:
-    Touch(int id, const Vec2& location) : id_(id), start_(location), previous_(location), location_(location) {}
+  public:
+    Touch(int id, const Vec2& location)
+        : id_(id), start_(location), previous_(location), location_(location) {}
     // The host's id of the finger.
     int getId() const { return id_; }
     // Where the finger is now.
@@ -23,7 +24,7 @@ public:
         location_ = location;
     }
 
-private:
+  private:
     int id_;
     Vec2 start_, previous_, location_;
 };

@@ -7,10 +7,13 @@ namespace engine {
 class Touch;
 
 class TouchDelegate {
-public:
+  public:
     virtual ~TouchDelegate() = default;
     // A finger went down; true claims the touch.
-    virtual bool onTouchBegan(Touch* touch) { (void)touch; return false; }
+    virtual bool onTouchBegan(Touch* touch) {
+        (void)touch;
+        return false;
+    }
     // A claimed finger moved.
     virtual void onTouchMoved(Touch* touch) { (void)touch; }
     // A claimed finger went up.
