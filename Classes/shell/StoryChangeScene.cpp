@@ -1,8 +1,63 @@
 #include "shell/StoryChangeScene.h"
 
+#include <string>
+
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "shell/ActivityStandInLayer.h"
+#include "shell/Globals.h"
+#include "video/MouseGameScene.h"
+
+namespace {
+
+// The name of the story scene for a position: the animal game that follows video 3k
+// (k = 0..5), the all-vehicles game after video 18, and the choice screen for any other value.
+const char* storySceneName(int position) {
+    switch (position) {
+        case 0:
+            return "mouse game";
+        case 3:
+            return "dog game";
+        case 6:
+            return "cat game";
+        case 9:
+            return "lion game";
+        case 12:
+            return "crocodile game";
+        case 15:
+            return "elephant game";
+        case 18:
+            return "all-vehicles game";
+        default:
+            return "episode choice";
+    }
+}
+
+// The story scene for a position. Only the mouse game has its own scene class so far; the
+// others are stand-in scenes that name the screen the story has reached.
+engine::Scene* createStoryScene(int position) {
+    if (position == 0) return MouseGameScene::create();
+    engine::Scene* scene = engine::Scene::create();
+    if (!scene) return nullptr;
+    if (!ActivityStandInLayer::addTo(scene,
+                                     std::string("Video story: ") + storySceneName(position)))
+        return nullptr;
+    return scene;
+}
+
+}  // namespace
 
 void changeStoryScene() {
-    // The video story's scenes are a later piece; until then the call is only traced.
-    engine::log("nativeChangeScene: no video story yet; nothing changes");
+    // The scene is made before the position moves on: its initialisation sees the value that
+    // picked it.
+    engine::log("nativeChangeScene: story position %d, %s", singleIntAndroid,
+                storySceneName(singleIntAndroid));
+    engine::Scene* scene = createStoryScene(singleIntAndroid);
+    if (scene)
+        engine::Director::shared().replaceScene(scene);
+    else
+        engine::log("nativeChangeScene: the story scene for %d could not be made",
+                    singleIntAndroid);
+    ++singleIntAndroid;
 }

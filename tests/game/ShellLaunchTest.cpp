@@ -22,6 +22,7 @@
 #include "engine/host/LocalHostBridge.h"
 #include "engine/render/NullBackend.h"
 #include "engine/scene/Scene.h"
+#include "shell/ActivityStandInLayer.h"
 #include "shell/CloseAppRequest.h"
 #include "shell/Globals.h"
 #include "shell/NativeEntries.h"
@@ -277,6 +278,36 @@ TEST_F(ShellLaunchTest, BackgroundAndForegroundPauseAndResumeDirectorAndMusic) {
     ASSERT_EQ(ops.size(), 2u);
     EXPECT_EQ(ops[0].op, "pauseBackgroundMusic");
     EXPECT_EQ(ops[1].op, "resumeBackgroundMusic");
+}
+
+TEST_F(ShellLaunchTest, NativeChangeSceneRoutesByTheStoryPositionThenAdvancesIt) {
+    launch();
+    wheeloraNativeCallback();
+    frames(1);
+    struct Case {
+        int position;
+        std::string title;
+    };
+    const Case cases[] = {
+        {0, "Video story: mouse game"},      {2, "Video story: episode choice"},
+        {3, "Video story: dog game"},        {18, "Video story: all-vehicles game"},
+        {20, "Video story: episode choice"}, {-4, "Video story: episode choice"},
+    };
+    for (const Case& c : cases) {
+        singleIntAndroid = c.position;
+        engine::Scene* before = Director::shared().getRunningScene();
+        wheeloraNativeChangeScene();
+        EXPECT_EQ(singleIntAndroid, c.position + 1);
+        frames(1);  // replaced at once: no transition stands in between
+        engine::Scene* scene = Director::shared().getRunningScene();
+        ASSERT_NE(scene, nullptr);
+        EXPECT_NE(scene, before) << c.position;
+        EXPECT_EQ(scene->className() == "MouseGameScene", c.position == 0) << c.position;
+        ASSERT_EQ(scene->getChildren().size(), 1u) << c.position;
+        auto* layer = dynamic_cast<ActivityStandInLayer*>(scene->getChildren()[0].get());
+        ASSERT_NE(layer, nullptr) << c.position;
+        EXPECT_EQ(layer->getTitle(), c.title);
+    }
 }
 
 }  // namespace
