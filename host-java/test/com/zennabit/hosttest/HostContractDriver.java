@@ -137,6 +137,16 @@ public final class HostContractDriver {
         checkBadInput();
         checkAnalyticsCalls();
 
+        // The end of a story video: the story position is still 0, so its first game comes.
+        takeLog();
+        Wheelora.nativeSetTouch();
+        Wheelora.nativeChangeScene();
+        steps(2);
+        d = EngineRenderer.nativeDescribeScene();
+        check("nativeChangeScene at story position 0 shows the mouse game",
+                "MouseGameScene".equals(sceneClass(d)), d);
+        check("nativeChangeScene logs the story position", takeLog().contains("story position 0"));
+
         // Closing: cancel changes nothing, close ends the director at its next frame.
         String before = sceneClass(EngineRenderer.nativeDescribeScene());
         HostCalls.take();
