@@ -173,6 +173,63 @@ TEST_F(UnitMenuTest, EntranceTimeLine) {
     EXPECT_EQ(runningName(), "LoadingScene");
 }
 
+TEST_F(UnitMenuTest, MenuKeepsItsSoundsAndMarkersAndFreesItsAtlasWhenDestroyed) {
+    launchToMenu();
+    for (const char* file : {"backhome.mp3", kClick, "wheelora.mp3"})
+        EXPECT_EQ(engine::SoundLog::count("preloadEffect", file), 1) << file;
+    const struct {
+        const char* picture;
+        float scale;
+    } markers[] = {{"circle_focus.png", 0.8f}, {"long_focus.png", 0.85f}};
+    for (const auto& m : markers) {
+        engine::Node* node = marker(m.picture);
+        ASSERT_NE(node, nullptr) << m.picture;
+        EXPECT_EQ(node->getZOrder(), 800111) << m.picture;
+        EXPECT_FLOAT_EQ(node->getScale(), m.scale) << m.picture;
+        EXPECT_EQ(node->getAnchorPoint(), engine::Vec2(0.5f, 0.5f)) << m.picture;
+    }
+    ASSERT_NE(engine::SpriteFrameCache::shared().spriteFrameByName("unitbtncard_n.png"), nullptr);
+
+    engine::Director::shared().replaceScene(engine::Scene::create());
+    frames(1);
+    engine::AutoreleasePool::shared().drain();
+    ASSERT_EQ(engine::Ref::liveCountOf("UnitMenuLayer"), 0);
+    EXPECT_EQ(reports().back(), (Report{"ZBMainMenuScene", 2}));
+    for (const char* file : {"backhome.mp3", kClick, "wheelora.mp3"})
+        EXPECT_EQ(engine::SoundLog::count("unloadEffect", file), 1) << file;
+    EXPECT_EQ(engine::SpriteFrameCache::shared().spriteFrameByName("unitbtncard_n.png"), nullptr);
+    EXPECT_EQ(engine::TextureCache::shared().size(), 0u);  // the activity starts with its own only
+}
+
+TEST_F(UnitMenuTest, LoadingScreenShowsItsPictureAndLabel) {
+    launchToMenu();
+    menu()->pushLayer(TargetFlashCard);
+    frames(1);
+    auto* loading = runningLayer<LoadingLayer>();
+    ASSERT_NE(loading, nullptr);
+    bool picture = false, label = false;
+    for (const auto& child : loading->getChildren()) {
+        if (child->describeFrame() == "loading.png") {
+            picture = true;
+            EXPECT_EQ(child->getPosition(), engine::Vec2(512, 384));
+        }
+        if (auto* text = dynamic_cast<engine::Label*>(child.get())) {
+            label = true;
+            EXPECT_EQ(text->getString(), "Loading...");
+            EXPECT_EQ(text->getFontName(), "Helvetica-Bold");
+            EXPECT_FLOAT_EQ(text->getFontSize(), 20);
+            EXPECT_EQ(text->getColor(), (engine::Color3B{255, 204, 0}));
+            EXPECT_EQ(text->getPosition(), engine::Vec2(638, 404));
+        }
+    }
+    EXPECT_TRUE(picture);
+    EXPECT_TRUE(label);
+    EXPECT_EQ(engine::View::shared().getPolicy(), engine::ResolutionPolicy::NoBorder);
+    // The loading screen takes no keys: Back does not close the app from here.
+    key(kBack);
+    EXPECT_TRUE(bridge.callsTo("closeApp").empty());
+}
+
 TEST_F(UnitMenuTest, EnterWorksDuringTheEntrance) {
     launchToMenu();
     EXPECT_FALSE(buttonItem(102)->isVisible());
