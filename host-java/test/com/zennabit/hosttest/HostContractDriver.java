@@ -19,7 +19,8 @@ import java.util.regex.Pattern;
  * launch's video request, the entry points, the key answers, pause and resume, the scene
  * description, the snapshot and the close-app answers.
  *
- * <p>Usage: HostContractDriver --lib PATH --work DIR [--assets DIR] [--mode full|no-video]. In the
+ * <p>Usage: HostContractDriver --lib PATH --work DIR [--assets DIR] [--mode full|no-video]. The
+ * library is loaded with System.loadLibrary, so its folder must be on java.library.path. In the
  * no-video mode the classpath holds a Wheelora class without playVideo. Prints "N passed, N failed"
  * and exits with 1 when anything failed.
  */
@@ -51,7 +52,13 @@ public final class HostContractDriver {
         HostContractDriver d = new HostContractDriver();
         File workDir = new File(work);
         workDir.mkdirs();
-        System.load(new File(lib).getAbsolutePath());
+        // Loaded by name, as the activity loads it: the JVM finds it on java.library.path.
+        String file = new File(lib).getName();
+        if (!file.startsWith("lib") || !file.endsWith(".so")) {
+            System.err.println("--lib must name a lib<name>.so file: " + lib);
+            System.exit(2);
+        }
+        System.loadLibrary(file.substring(3, file.length() - 3));
         if (mode.equals("no-video")) d.runWithoutPlayVideo(workDir, assets);
         else d.runFullHost(workDir, assets);
         System.out.println(d.passed + " passed, " + d.failed + " failed");
