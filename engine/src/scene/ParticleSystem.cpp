@@ -144,7 +144,15 @@ bool ParticleSystem::initWithDictionary(const PlistValue& dict, const std::strin
         return f;
     };
 
-    totalParticles_ = std::max(0, static_cast<int>(number("maxParticles", 50)));
+    // Capped before the conversion: a huge count would be undefined as an int, and would let
+    // one description allocate without bound.
+    float maxParticles = number("maxParticles", 50);
+    if (maxParticles > float(kMaxParticles)) {
+        log("ParticleSystem %s: maxParticles %g is over the cap of %d; capped", nameForLog.c_str(),
+            double(maxParticles), kMaxParticles);
+        maxParticles = float(kMaxParticles);
+    }
+    totalParticles_ = maxParticles > 0 ? static_cast<int>(maxParticles) : 0;
     duration_ = number("duration", -1);
     mode_ = number("emitterType", 0) == 1 ? EmitterMode::Radial : EmitterMode::Gravity;
     angle_ = number("angle", 90);
@@ -184,8 +192,9 @@ bool ParticleSystem::initWithDictionary(const PlistValue& dict, const std::strin
         rotatePerSecond_ = number("rotatePerSecond", 0);
         rotatePerSecondVar_ = number("rotatePerSecondVariance", 0);
     }
-    const int blendSrc = static_cast<int>(number("blendFuncSource", 770));
-    const int blendDst = static_cast<int>(number("blendFuncDestination", 771));
+    // Compared as read: any value may arrive, and only 1 (GL_ONE) is told apart below.
+    const float blendSrc = number("blendFuncSource", 770);
+    const float blendDst = number("blendFuncDestination", 771);
     if (!dict.has("textureImageData") && !dict.has("textureFileName"))
         missing.push_back("textureFileName");
 

@@ -148,6 +148,20 @@ TEST_F(ParticleSystemTest, MissingKeysAreDefaultedAndNamedInOneLogLine) {
     EXPECT_NEAR(p->getParticleCount(), 30, 1);
 }
 
+TEST_F(ParticleSystemTest, HugeCountsAreCappedNotTrusted) {
+    PlistValue d = burst(10, -1, 1);
+    d.set("maxParticles", PlistValue::real(1e12));  // far past what an int holds
+    d.set("blendFuncSource", PlistValue::real(1e30));
+    ParticleSystem* p = addSystem(d, "huge.plist");
+    EXPECT_EQ(p->getTotalParticles(), ParticleSystem::kMaxParticles);
+    EXPECT_EQ(Log::count("huge.plist"), 1);
+    EXPECT_TRUE(Log::contains("over the cap"));
+    EXPECT_EQ(p->getBlendMode(), BlendMode::Additive);  // destination 1 still decides
+    step(2);  // one frame of emission at the capped rate stays within the cap
+    EXPECT_LE(p->getParticleCount(), ParticleSystem::kMaxParticles);
+    EXPECT_GT(p->getParticleCount(), 0);
+}
+
 TEST_F(ParticleSystemTest, MissingFileGivesAnEmptySystemThatStillRemovesItself) {
     RefPtr<ParticleSystem> p = ParticleSystem::create("nothing.plist");
     ASSERT_NE(p.get(), nullptr);

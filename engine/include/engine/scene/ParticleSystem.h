@@ -37,6 +37,8 @@ class Texture;
 class ParticleSystem : public Node {
   public:
     enum class EmitterMode { Gravity, Radial };
+    // The most particles a system keeps alive; a larger maxParticles is logged and capped.
+    static constexpr int kMaxParticles = 100000;
 
     // A system from the particle description file; never null (see the top of this file).
     static ParticleSystem* create(const std::string& plistFile);
