@@ -3,15 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Clock.h"
+
 namespace engine {
-namespace {
-
-// A duration counts as reached this close before it (seconds): frame times summed in float drift
-// by microseconds, and without the slack a 1 s action stepped at 1/60 s could end a frame late.
-// It is far below a frame, so nothing ends a frame early.
-constexpr double kTimeTolerance = 1e-4;
-
-}  // namespace
 
 // --- Action ------------------------------------------------------------------------------------
 
@@ -51,7 +45,7 @@ void ActionInterval::startWithTarget(Node* target) {
 }
 
 bool ActionInterval::isDone() const {
-    return !firstTick_ && elapsed_ + kTimeTolerance >= duration_;
+    return !firstTick_ && elapsed_ + Clock::kTolerance >= duration_;
 }
 
 void ActionInterval::step(float dt) {
@@ -64,7 +58,8 @@ void ActionInterval::step(float dt) {
     }
     elapsed_ = static_cast<float>(clock_);
     double t = 1;
-    if (duration_ > 0 && clock_ + kTimeTolerance < duration_) t = std::max(0.0, clock_ / duration_);
+    if (duration_ > 0 && clock_ + Clock::kTolerance < duration_)
+        t = std::max(0.0, clock_ / duration_);
     update(static_cast<float>(t));
 }
 

@@ -25,12 +25,12 @@ void ActionEase::stop() {
 }
 
 bool ActionEase::isDone() const {
-    return !firstTick_ && time_ + actions_detail::kTimeTolerance >= duration_;
+    return !firstTick_ && time_ + Clock::kTolerance >= duration_;
 }
 
 void ActionEase::step(float dt) {
     elapsed_ = static_cast<float>(actions_detail::advanceClock(firstTick_, time_, dt));
-    const bool end = time_ + actions_detail::kTimeTolerance >= duration_;
+    const bool end = time_ + Clock::kTolerance >= duration_;
     update(end ? 1.f : static_cast<float>(time_ / duration_));
 }
 

@@ -3,18 +3,13 @@
 
 #include <cmath>
 
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/Director.h"
 
 namespace engine {
 namespace actions_detail {
-
-// Time boundaries count as reached this close before them (seconds). Frame times summed in
-// float drift by a few microseconds over a few seconds; without this slack "a delay of 1 s"
-// stepped at 1/60 s would end one frame late. It is far below one frame, so nothing fires a
-// frame early.
-constexpr double kTimeTolerance = 1e-4;
 
 // True for a usable duration (finite, not negative); logs one line naming the action otherwise.
 inline bool checkDuration(const char* action, float duration) {

@@ -35,7 +35,7 @@ void Animate::update(float t) {
     long index = last;
     if (t < 1 && delay > 0) {
         // In seconds, so that a frame boundary reached by summed frame times counts as reached.
-        const double time = static_cast<double>(t) * duration_ + actions_detail::kTimeTolerance;
+        const double time = static_cast<double>(t) * duration_ + Clock::kTolerance;
         index = time <= 0 ? 0 : static_cast<long>(std::floor(time / delay));
         if (index > last) index = last;
     }

@@ -26,7 +26,7 @@ void Blink::startWithTarget(Node* target) {
 void Blink::update(float t) {
     if (!target_) return;
     // Work in seconds so that a boundary reached by summed frame times counts as reached.
-    const double time = static_cast<double>(t) * duration_ + actions_detail::kTimeTolerance;
+    const double time = static_cast<double>(t) * duration_ + Clock::kTolerance;
     if (t >= 1 || time >= duration_) {
         target_->setVisible(originalVisible_);
         return;

@@ -4,8 +4,6 @@
 
 namespace engine {
 
-using actions_detail::kTimeTolerance;
-
 Repeat* Repeat::create(FiniteTimeAction* action, int times) {
     if (!action) {
         log("Repeat: null action");
@@ -58,13 +56,13 @@ void Repeat::advanceTo(double time) {
     RefPtr<Repeat> keep(this);
     const unsigned run = runs_;
     const double d = inner_->getDuration();
-    const bool last = time + kTimeTolerance >= duration_;
+    const bool last = time + Clock::kTolerance >= duration_;
     while (round_ < times_) {
         if (!innerStarted_) {
             inner_->startWithTarget(target_);
             innerStarted_ = true;
         }
-        if (last || time + kTimeTolerance >= d * (round_ + 1)) {
+        if (last || time + Clock::kTolerance >= d * (round_ + 1)) {
             inner_->update(1);
             if (interrupted(run)) return;
             inner_->stop();

@@ -7,8 +7,6 @@
 
 namespace engine {
 
-using actions_detail::kTimeTolerance;
-
 namespace {
 // The most rounds one step ends; a huge step over a tiny action skips the rest (keeping the phase)
 // rather than stall the frame.
@@ -62,8 +60,8 @@ void RepeatForever::step(float dt) {
         return;
     }
     double rounds = 0;
-    if (time_ + kTimeTolerance >= d) {
-        rounds = std::floor((time_ + kTimeTolerance) / d);
+    if (time_ + Clock::kTolerance >= d) {
+        rounds = std::floor((time_ + Clock::kTolerance) / d);
         time_ = std::max(0.0, time_ - rounds * d);
         rounds = std::min(rounds, kMaxRoundsPerStep);
     }

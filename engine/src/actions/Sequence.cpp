@@ -4,8 +4,6 @@
 
 namespace engine {
 
-using actions_detail::kTimeTolerance;
-
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
     auto* a = new Sequence();
     return actions_detail::finishCreate(a, a->initWithActions(actions.begin(), actions.size()));
@@ -73,7 +71,7 @@ void Sequence::advanceTo(double time) {
     // A callback may stop this sequence (and its owner drop it): keep it alive, notice the stop.
     RefPtr<Sequence> keep(this);
     const unsigned run = runs_;
-    const bool last = time + kTimeTolerance >= duration_;
+    const bool last = time + Clock::kTolerance >= duration_;
     while (current_ < actions_.size()) {
         FiniteTimeAction* a = actions_[current_].get();
         if (!currentStarted_) {
@@ -81,7 +79,7 @@ void Sequence::advanceTo(double time) {
             currentStarted_ = true;
         }
         const double end = ends_[current_];
-        if (last || time + kTimeTolerance >= end) {
+        if (last || time + Clock::kTolerance >= end) {
             a->update(1);
             if (interrupted(run)) return;
             a->stop();

@@ -6,8 +6,6 @@
 
 namespace engine {
 
-using actions_detail::kTimeTolerance;
-
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
     auto* a = new Spawn();
     return actions_detail::finishCreate(a, a->initWithActions(actions.begin(), actions.size()));
@@ -84,12 +82,12 @@ void Spawn::advanceTo(double time) {
     // A callback may stop this spawn (and its owner drop it): keep it alive, notice the stop.
     RefPtr<Spawn> keep(this);
     const unsigned run = runs_;
-    const bool last = time + kTimeTolerance >= duration_;
+    const bool last = time + Clock::kTolerance >= duration_;
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         if (!running_[i]) continue;
         FiniteTimeAction* a = actions_[i].get();
         const double d = a->getDuration();
-        if (last || time + kTimeTolerance >= d) {
+        if (last || time + Clock::kTolerance >= d) {
             a->update(1);
             if (interrupted(run)) return;
             a->stop();

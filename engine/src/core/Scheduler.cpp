@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Clock.h"
 #include "engine/core/ActionManager.h"
 #include "engine/scene/Node.h"
 
@@ -12,9 +13,6 @@ namespace {
 // A huge dt against a tiny interval must not stall a frame: past this many catch-up calls in one
 // update, the rest of the excess is dropped.
 constexpr int kMaxCatchUp = 1000;
-// A delay or interval counts as reached this close before it (seconds), so float frame times
-// summed over a long wait never make a call a frame late; it is far below one frame.
-constexpr double kTimeTolerance = 1e-4;
 // Dead entries are swept between updates once there are this many (and always after an update).
 constexpr std::size_t kSweepAt = 64;
 
@@ -195,7 +193,7 @@ void Scheduler::runTimer(Entry& e, float dt) {
     e.started = true;
     e.elapsed += step;
     if (e.kind == Entry::Kind::Once) {
-        if (e.elapsed + kTimeTolerance < e.interval) return;
+        if (e.elapsed + Clock::kTolerance < e.interval) return;
         // Dead before the call, so that the callback may schedule the same key again.
         kill(e);
         e.fn(static_cast<float>(e.elapsed));
@@ -206,7 +204,7 @@ void Scheduler::runTimer(Entry& e, float dt) {
         return;
     }
     int calls = 0;
-    while (!e.dead && !e.paused && e.elapsed + kTimeTolerance >= e.interval) {
+    while (!e.dead && !e.paused && e.elapsed + Clock::kTolerance >= e.interval) {
         e.elapsed -= e.interval;
         if (++calls > kMaxCatchUp) {
             e.elapsed = 0;
