@@ -10,6 +10,7 @@
 #include "engine/audio/SoundLog.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/core/KeyMessage.h"
 #include "engine/core/KeypadDispatcher.h"
@@ -186,6 +187,14 @@ void EngineHost::onResume() {
     else
         log("EngineHost: onResume with no application; ignored");
     state().lastRender.reset();  // the time in the background is not a frame
+}
+
+void EngineHost::seedRandom(std::uint64_t seed) {
+    Random::seed(seed);
+}
+
+std::uint64_t EngineHost::randomSeed() {
+    return Random::currentSeed();
 }
 
 bool EngineHost::isRunning() {

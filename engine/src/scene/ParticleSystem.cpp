@@ -12,16 +12,11 @@
 #include "engine/assets/Texture.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/render/RenderContext.h"
 
 namespace engine {
 namespace {
-
-// The generator that seeds each new system.
-std::mt19937& seeder() {
-    static std::mt19937 generator(20240601u);
-    return generator;
-}
 
 // Embedded pictures larger than this after inflating are refused.
 constexpr std::size_t kMaxEmbeddedBytes = std::size_t{64} << 20;
@@ -101,10 +96,6 @@ bool inflateStream(const std::string& in, std::string& out) {
 
 }  // namespace
 
-void ParticleSystem::setRandomSeed(std::uint32_t seed) {
-    seeder().seed(seed);
-}
-
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     // Plist logs a missing or malformed file; the system is then empty.
     PlistValue dict = Plist::readAsset(plistFile);
@@ -125,7 +116,7 @@ ParticleSystem* ParticleSystem::createWithDictionary(const PlistValue& dict,
 
 bool ParticleSystem::initWithDictionary(const PlistValue& dict, const std::string& nameForLog) {
     if (!Node::init()) return false;
-    rng_.seed(seeder()());
+    rng_.seed(Random::next());
     scheduleUpdate();
     if (!dict.isDict()) {
         if (!dict.isNull())

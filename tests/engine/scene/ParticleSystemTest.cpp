@@ -7,6 +7,7 @@
 
 #include "NodesFixture.h"
 #include "engine/assets/Texture.h"
+#include "engine/base/Random.h"
 #include "engine/scene/ParticleSystem.h"
 
 namespace engine {
@@ -81,7 +82,7 @@ class ParticleSystemTest : public NodesTest {
     void SetUp() override {
         NodesTest::SetUp();
         writePicture("spark.png", 4, 4);
-        ParticleSystem::setRandomSeed(1);
+        Random::seed(1);
     }
     ParticleSystem* addSystem(const PlistValue& d, const std::string& name = "test.plist") {
         writeAsset(name, Plist::toXml(d));
@@ -180,7 +181,7 @@ TEST_F(ParticleSystemTest, SeededRunsRepeatExactly) {
     d.set("speedVariance", PlistValue::real(40));
     d.set("startColorVarianceRed", PlistValue::real(0.5));
     auto run = [&] {
-        ParticleSystem::setRandomSeed(42);
+        Random::seed(42);
         ParticleSystem* p = addSystem(d);
         step(30);
         std::vector<Quad> quads = backend_.frameQuads();

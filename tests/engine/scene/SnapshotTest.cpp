@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "NodesFixture.h"
+#include "engine/base/Random.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -139,7 +140,7 @@ TEST_F(SnapshotTest, DemoSceneDrawsThroughTheSdlBackend) {
     menu->setOpacity(160);  // cascades to the button's image
     scene_->addChild(menu);
 
-    ParticleSystem::setRandomSeed(3);
+    Random::seed(3);
     ParticleSystem* fireworks = ParticleSystem::create("burst.plist");
     fireworks->setPosition(512, 360);
     fireworks->setAutoRemoveOnFinish(true);

@@ -9,6 +9,7 @@
 // what else to rebuild. Calls that need a started engine do nothing before init, and log why.
 // Everything runs on the game thread.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,6 +72,11 @@ class EngineHost {
     static void onResume();
     // True from init until the director has ended.
     static bool isRunning();
+
+    // Seeds the app's random source (Random), so a run of the game can be replayed exactly.
+    static void seedRandom(std::uint64_t seed);
+    // The seed in force: the one set last, or the one drawn from the system at first use.
+    static std::uint64_t randomSeed();
 
     // The running scene as JSON: time, policy, frame size and the node tree (SceneDescription).
     static std::string describeScene();

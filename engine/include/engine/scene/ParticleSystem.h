@@ -4,7 +4,7 @@
 // speed in a direction, gravity, radial and tangential acceleration) or radial mode (particles
 // circling the emitter between two radii). Every value with a variance is drawn as
 // value + variance * r with r uniform in [-1, 1], from the system's own generator, which is seeded
-// from a process-wide seed (setRandomSeed) so that runs repeat exactly.
+// from the app's random source (Random) when the system is made, so a seeded run repeats exactly.
 //
 // Emission: maxParticles / particleLifespan particles per second, for `duration` seconds (a
 // negative duration emits for ever); after that the live particles finish their lives. An
@@ -47,8 +47,6 @@ class ParticleSystem : public Node {
                                                 const std::string& nameForLog);
     // Initialises the system from the description (the create functions call this).
     bool initWithDictionary(const PlistValue& dict, const std::string& nameForLog);
-    // Seeds the generator that seeds each new system (tests call this for repeatable runs).
-    static void setRandomSeed(std::uint32_t seed);
 
     // When on, the system removes itself from its parent once it has finished.
     void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
