@@ -121,6 +121,7 @@ Texture* TextureCache::addImage(const std::string& name) {
     if (!decodePicture(bytes, name, w, h, rgba, premultiplied)) return nullptr;
     Texture* t = Texture::createWithRgba(w, h, std::move(rgba), premultiplied, name);
     if (!t) return nullptr;
+    t->setSourceFile(name);
     textures_[name] = Entry{t, true};
     return t;
 }
