@@ -459,10 +459,16 @@ bool SdlBackend::copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4],
     // same centre. Turning clockwise makes the source's up the screen's right.
     //   right +v, down -u: turn anticlockwise;    right -v, down +u: turn clockwise;
     //   right +v, down +u: flip, then anticlockwise; right -v, down -u: flip, then clockwise.
+    //   The source's rectangle is put at the screen rectangle's top-left corner in whole pixels
+    //   (h x w) and turned about the point that carries it onto the screen rectangle; turning
+    //   about the common centre would land half a pixel off when w - h is odd.
     const bool clockwise = right.y < 0;
     const bool flip = (right.y > 0) == (down.x > 0);
-    const SDL_FRect dst{p[2].x + (w - h) / 2, p[2].y + (h - w) / 2, h, w};
-    SDL_RenderCopyExF(renderer_, e.texture, &src, &dst, clockwise ? 90.0 : -90.0, nullptr,
+    const float dw = float(std::max(int(w), 1)), dh = float(std::max(int(h), 1));
+    const SDL_FRect dst{std::trunc(p[2].x), std::trunc(p[2].y), dh, dw};
+    const float pivot = clockwise ? dw / 2 : dh / 2;
+    const SDL_FPoint centre{pivot, pivot};
+    SDL_RenderCopyExF(renderer_, e.texture, &src, &dst, clockwise ? 90.0 : -90.0, &centre,
                       flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     ++copies_;
     return true;
