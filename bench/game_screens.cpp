@@ -148,10 +148,13 @@ void BM_Screen_ParentsPage(benchmark::State& state) {
 }
 
 void BM_Screen_FadeBack(benchmark::State& state) {
-    perFrame(state, [] {
-        startAtStudyTarget();
-        engine::EngineHost::keyDown(kBack);  // makes the new menu (its loading is not a frame)
-    }, 18);
+    perFrame(
+        state,
+        [] {
+            startAtStudyTarget();
+            engine::EngineHost::keyDown(kBack);  // makes the new menu (its loading is not a frame)
+        },
+        18);
 }
 
 BENCHMARK(BM_Screen_MenuColdFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);

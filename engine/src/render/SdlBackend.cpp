@@ -115,7 +115,7 @@ std::unique_ptr<SdlBackend> SdlBackend::createOffscreen(int w, int h) {
     }
     b->width_ = w;
     b->height_ = h;
-    b->prescaling_ = true;
+    b->software_ = b->prescaling_ = true;
     return b;
 }
 
@@ -169,8 +169,14 @@ bool SdlBackend::makeTarget() {
     return true;
 }
 
+void SdlBackend::dropStrip() {
+    if (strip_) SDL_DestroyTexture(strip_);
+    strip_ = nullptr;
+}
+
 SdlBackend::~SdlBackend() {
     releaseAllTextures();
+    dropStrip();
     if (target_) SDL_DestroyTexture(target_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -278,6 +284,44 @@ void SdlBackend::flushClear() {
     SDL_RenderClear(renderer_);
 }
 
+bool SdlBackend::fillThroughStrip(const SDL_FRect& r, const Color4B& c) {
+    // The whole pixels SDL's fill covers, within the target.
+    const int x0 = std::max(0, int(r.x)), y0 = std::max(0, int(r.y));
+    const int x1 = std::min(width_, int(r.x) + std::max(int(r.w), 1));
+    const int y1 = std::min(height_, int(r.y) + std::max(int(r.h), 1));
+    if (x0 >= x1 || y0 >= y1) return true;
+    if (!strip_) {
+        strip_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                   width_, kStripRows);
+        if (!strip_) return false;
+        SDL_SetTextureBlendMode(strip_, SDL_BLENDMODE_BLEND);
+        stripAlpha_ = 255;
+        stripColour_ = ~0u;
+    }
+    const Uint32 colour = Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b;
+    if (colour != stripColour_) {
+        void* px = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(strip_, nullptr, &px, &pitch) != 0) return false;
+        for (int y = 0; y < kStripRows; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(px) + std::size_t(y) * pitch);
+            std::fill(row, row + width_, colour | 0xff000000u);
+        }
+        SDL_UnlockTexture(strip_);
+        stripColour_ = colour;
+    }
+    if (stripAlpha_ != c.a) {
+        SDL_SetTextureAlphaMod(strip_, c.a);
+        stripAlpha_ = c.a;
+    }
+    for (int y = y0; y < y1; y += kStripRows) {
+        const int rows = std::min(kStripRows, y1 - y);
+        const SDL_Rect src{0, 0, x1 - x0, rows}, dst{x0, y, x1 - x0, rows};
+        SDL_RenderCopy(renderer_, strip_, &src, &dst);
+    }
+    return true;
+}
+
 void SdlBackend::setPrescaling(bool on) {
     prescaling_ = on;
     while (!on && !prescaled_.empty()) dropPrescaled(prescaled_.begin());
@@ -366,7 +410,8 @@ void SdlBackend::drawQuad(const Quad& q) {
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         if (aligned) {
             const SDL_FRect r{p[2].x, p[2].y, p[1].x - p[0].x, p[0].y - p[2].y};
-            SDL_RenderFillRectF(renderer_, &r);
+            if (!(software_ && mode == SDL_BLENDMODE_BLEND && c.a < 255 && fillThroughStrip(r, c)))
+                SDL_RenderFillRectF(renderer_, &r);
             ++copies_;
             return;
         }
@@ -544,6 +589,7 @@ bool SdlBackend::resize(int w, int h) {
         return false;
     }
     if (w == width_ && h == height_) return true;
+    dropStrip();
     if (window_) {
         SDL_SetWindowSize(window_, w, h);
         width_ = w;

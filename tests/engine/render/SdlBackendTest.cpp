@@ -332,7 +332,8 @@ TEST_F(SdlBackendTest, TurnedPicturesOfEveryShapeDrawPixelIdenticalToTheSource) 
                     SCOPED_TRACE(::testing::Message()
                                  << w << " x " << h << (form.texture == tt ? " turned" : "")
                                  << (flipX ? " flipped" : "") << " at " << at);
-                    Quad q = quad(form.texture, at, at, at + w, at + h, Color4B{255, 255, 255, 255});
+                    Quad q =
+                        quad(form.texture, at, at, at + w, at + h, Color4B{255, 255, 255, 255});
                     const Vec2 st[4] = {Vec2(0, 1), Vec2(1, 1), Vec2(0, 0), Vec2(1, 0)};
                     for (int i = 0; i < 4; ++i)
                         q.uv[i] = form.uv(flipX ? 1 - st[i].x : st[i].x, st[i].y);
@@ -345,8 +346,7 @@ TEST_F(SdlBackendTest, TurnedPicturesOfEveryShapeDrawPixelIdenticalToTheSource) 
                     for (int y = -1; y <= h; ++y)
                         for (int x = -1; x <= w; ++x) {
                             const bool inside = x >= 0 && y >= 0 && x < w && y < h;
-                            const Color4B want =
-                                inside ? source(flipX ? w - 1 - x : x, y) : kBlack;
+                            const Color4B want = inside ? source(flipX ? w - 1 - x : x, y) : kBlack;
                             EXPECT_TRUE(same(shot.at(left + x, top + y), want))
                                 << "pixel " << x << "," << y;
                         }

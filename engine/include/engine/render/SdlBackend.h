@@ -40,6 +40,7 @@
 #include "engine/base/Vec2.h"
 #include "engine/render/RenderBackend.h"
 
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -136,6 +137,12 @@ class SdlBackend : public RenderBackend {
     void dropPrescaledOf(TextureEntry& e);
     // Clears the target now if the frame's clear is still pending.
     void flushClear();
+    // Draws a translucent solid rectangle as copies of a strip of its colour, which SDL blends
+    // several times faster than a blended fill. False when the strip cannot be made.
+    bool fillThroughStrip(const SDL_FRect& r, const Color4B& c);
+    void dropStrip();
+
+    static constexpr int kStripRows = 32;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -152,7 +159,11 @@ class SdlBackend : public RenderBackend {
     bool clearPending_ = false;
     long clearsSkipped_ = 0;
     long frame_ = 0;
+    bool software_ = false;  // SDL's software renderer draws
     bool prescaling_ = false;
+    SDL_Texture* strip_ = nullptr;  // a target-wide strip of one colour, for translucent fills
+    std::uint32_t stripColour_ = 0;
+    std::uint8_t stripAlpha_ = 255;
     std::list<Prescaled> prescaled_;  // most recently used first
     std::size_t prescaledBytes_ = 0;
 };
