@@ -121,6 +121,28 @@ TEST_F(SdlMixerSoundBackendTest, PlaysEffectsAndMusicUnderTheDummyDriver) {
     EXPECT_EQ(Log::count("music 'bad.wav'"), 1);
 }
 
+// A screen that leaves unloads its effects while its button's click still plays: the click is
+// heard to its end and only then freed; a looping effect stops at the unload.
+TEST_F(SdlMixerSoundBackendTest, AnEffectUnloadedWhilePlayingOnceFinishesFirst) {
+    SdlMixerSoundBackend mixer;
+    mixer.playEffect(1, "tone.wav", false);
+    mixer.playEffect(2, "tone.wav", true);
+    ASSERT_TRUE(mixer.isEffectPlaying(1));
+    mixer.unloadEffect("tone.wav");
+    EXPECT_TRUE(mixer.isEffectPlaying(1));
+    EXPECT_FALSE(mixer.isEffectPlaying(2));
+    EXPECT_FALSE(mixer.isEffectLoaded("tone.wav"));
+    EXPECT_EQ(mixer.retiringEffectCount(), 1u);
+    // Played again, the file loads anew beside the copy that is finishing.
+    mixer.playEffect(3, "tone.wav", false);
+    EXPECT_TRUE(mixer.isEffectLoaded("tone.wav"));
+    EXPECT_TRUE(mixer.isEffectPlaying(1));
+    // Once the first copy has ended its sound is freed.
+    mixer.stopEffect(1);
+    EXPECT_EQ(mixer.retiringEffectCount(), 0u);
+    EXPECT_TRUE(mixer.isEffectPlaying(3));
+}
+
 TEST_F(SdlMixerSoundBackendTest, WithoutAnAudioDeviceItStaysSilent) {
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     SdlMixerSoundBackend mixer;
