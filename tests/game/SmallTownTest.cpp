@@ -2,12 +2,9 @@
 // the clouds and the flower, the Enter sequence with its key lock, leaving, two starts of one
 // object in one frame, random play, and layout files that are missing or wrong.
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -114,8 +111,8 @@ TEST_F(SmallTownTest, OpensFromTheMenuAndLaysOutTheTownInLayoutOrder) {
     ASSERT_NE(town, nullptr);
     EXPECT_EQ(engine::View::shared().getPolicy(), engine::ResolutionPolicy::ExactFit);
     const std::vector<Report> sent = reports();
-    const auto event = std::find(sent.begin(), sent.end(),
-                                 Report{"mainPage-ClickSmallTownLayerMenu", 0});
+    const auto event =
+        std::find(sent.begin(), sent.end(), Report{"mainPage-ClickSmallTownLayerMenu", 0});
     const auto page = std::find(sent.begin(), sent.end(), Report{"SmallTownLayer", 1});
     EXPECT_LT(event, page);
     EXPECT_NE(page, sent.end());
@@ -364,6 +361,427 @@ TEST_F(SmallTownTest, EachObjectRunsItsChainAndReactsAgainOnlyAfterItsEndStep) {
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(SmallTownTest, BusyObjectsIgnoreTouchesAndTheLightWaitsForTheCar) {
+    openTown();
+    ASSERT_NE(town, nullptr);
+    // A second touch on a driving vehicle: no board, no sound, no second chain.
+    tapObject(104);
+    frames(60);
+    EXPECT_EQ(boards(), 1);
+    tapObject(104);
+    frames(1);
+    EXPECT_EQ(boards(), 1);
+    EXPECT_EQ(played("pubmotorcycle.mp3"), 1);
+    EXPECT_EQ(played("motorvoice.mp3"), 1);
+    EXPECT_EQ(object(104)->numberOfRunningActions(), 2);  // its frames and its sequence
+
+    // The car takes the light out with it: the light is dead and stays red-less until CarStop.
+    tapObject(103);
+    EXPECT_EQ(object(102)->describeFrame(), "s14lightgreen.png");
+    EXPECT_EQ(idle(102), 0);
+    frames(60);
+    tapObject(102);
+    EXPECT_EQ(played("trafficlight.mp3"), 0);
+    EXPECT_EQ(played("pubcar.mp3"), 1);
+    runFor(11);
+    frames(1);  // the car's end step, 12 s and its start frame after the touch
+    EXPECT_EQ(object(102)->describeFrame(), "s14lightred.png");
+    EXPECT_EQ(object(103)->numberOfRunningActions(), 0);
+    // Back at the end of the list, the light before the car.
+    const std::vector<int> tags = idleTags();
+    ASSERT_GE(tags.size(), 2u);
+    EXPECT_EQ(tags[tags.size() - 2], 102);
+    EXPECT_EQ(tags.back(), 103);
+    tapObject(102);
+    EXPECT_EQ(played("trafficlight.mp3"), 1);
+    EXPECT_EQ(idle(102) + idle(103), 0);
+
+    // Two idle objects under one point start together, in list order.
+    object(108)->setPosition(object(112)->getPosition());
+    tapObject(112);
+    EXPECT_EQ(played("tree.wav"), 1);
+    EXPECT_EQ(played("chimneypop.wav"), 1);
+    EXPECT_EQ(idle(108) + idle(112), 0);
+}
+
+TEST_F(SmallTownTest, TheBusIsIdleWhileItsDoorClosesAndStartsAgainFromThere) {
+    openTown();
+    ASSERT_NE(town, nullptr);
+    engine::Node* bus = object(105);
+    tapObject(105);
+    frames(1 + 14 * 60 + 1);  // BusStop: the wheels stop, the door closes over 1.5 s
+    EXPECT_EQ(idle(105), 1);
+    ASSERT_NE(town->getBusWheelAction(), nullptr);
+    EXPECT_EQ(town->getBusWheelAction()->getTarget(), nullptr);
+    EXPECT_EQ(bus->numberOfRunningActions(), 1);
+    frames(12);
+    EXPECT_EQ(bus->describeFrame(), "s14bus3.png");
+    tapObject(105);
+    EXPECT_EQ(played("busvoice.mp3"), 2);
+    EXPECT_EQ(idle(105), 0);
+    runFor(16);
+    EXPECT_EQ(idle(105), 1);
+    EXPECT_EQ(bus->getPosition(), engine::Vec2(479, 166));
+}
+
+TEST_F(SmallTownTest, WordBoardsSlideAndGoAndTwoVehiclesShowTwo) {
+    const struct {
+        int tag;
+        const char* sound;
+        const char* frame;
+        engine::Vec2 from, to;
+        float wait;
+        float scale;
+    } cases[] = {
+        {101, "pubtrain.mp3", "s14trainboard.png", {546, 558}, {646, 578}, 0, 1},
+        {103, "pubcar.mp3", "s14carboard.png", {169, 400}, {312, 420}, 0, 1},
+        {104, "pubmotorcycle.mp3", "s14motoboard.png", {779, 611}, {639, 561}, 0, 1},
+        {105, "pubbus.mp3", "s14busboard.png", {669, 185}, {799, 185}, 1, 1},
+        {106, "pubbicycle.mp3", "s14bicycleboard.png", {779, 225}, {629, 245}, 0, 1},
+        {107, "pubplane.mp3", "s14planeboard.png", {595, 735}, {785, 735}, 0, 0.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        openTown();
+        ASSERT_NE(town, nullptr);
+        town->addAudioAndWord(c.tag);
+        EXPECT_EQ(played(c.sound), 1);
+        engine::Node* shown = board(c.frame);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->getZOrder(), 200);
+        EXPECT_EQ(shown->getPosition(), c.from);
+        const int last = 1 + int(std::lround((c.wait + 2) * 60));
+        frames(1 + int(std::lround(c.wait * 60)));
+        EXPECT_EQ(shown->getPosition(), c.from);  // the bus's board waits 1 s
+        frames(last - 1 - (1 + int(std::lround(c.wait * 60))));
+        EXPECT_NEAR(shown->getPositionX(), c.to.x, 2);
+        EXPECT_NEAR(shown->getPositionY(), c.to.y, 2);
+        EXPECT_NEAR(shown->getScale(), c.scale, 0.01f);
+        frames(1);
+        EXPECT_EQ(board(c.frame), nullptr);
+        TearDown();
+        SetUp();
+    }
+    // No board for the others (the light speaks through the car's tag).
+    openTown();
+    ASSERT_NE(town, nullptr);
+    for (int tag : {102, 108, 5, 0}) town->addAudioAndWord(tag);
+    EXPECT_EQ(boards(), 0);
+    // Two vehicles started close together show both boards.
+    tapObject(101);
+    frames(10);
+    tapObject(107);
+    frames(10);
+    EXPECT_NE(board("s14trainboard.png"), nullptr);
+    EXPECT_NE(board("s14planeboard.png"), nullptr);
+}
+
+TEST_F(SmallTownTest, CloudsToggleTheirRainAndTheFlowerItsVisibility) {
+    openTown();
+    ASSERT_NE(town, nullptr);
+    const struct {
+        int tag;
+        const char* prefix;
+    } clouds[] = {
+        {5, "s14cloud"}, {6, "s14cloud"}, {7, "s14cloudi"}, {8, "s14cloudi"}, {9, "s14cloudi"}};
+    int rains = 0;
+    for (const auto& cloud : clouds) {
+        SCOPED_TRACE(cloud.tag);
+        engine::Node* sprite = object(cloud.tag);
+        for (int touches = 1; touches <= 4; ++touches) {
+            tapObject(cloud.tag);
+            frames(7);
+            const bool raining = touches % 2 == 1;
+            rains += raining;
+            EXPECT_EQ(town->isCloudRaining(cloud.tag), raining) << touches;
+            EXPECT_EQ(idle(cloud.tag), 1);  // never leaves the list
+            if (raining) {
+                EXPECT_EQ(sprite->describeFrame(), std::string(cloud.prefix) + "2.png");
+                frames(12);
+                EXPECT_EQ(sprite->describeFrame(), std::string(cloud.prefix) + "3.png");
+            } else {
+                EXPECT_EQ(sprite->describeFrame(), std::string(cloud.prefix) + "1.png");
+                EXPECT_EQ(sprite->numberOfRunningActions(), 0);
+            }
+        }
+        EXPECT_EQ(played("rain.mp3"), rains);
+    }
+    EXPECT_EQ(boards(), 0);
+
+    // The flower: shown, hidden, shown again; its hidden spot answers.
+    engine::Node* flower = object(111);
+    for (bool visible : {true, false, true}) {
+        tapObject(111);
+        EXPECT_EQ(flower->isVisible(), visible);
+        EXPECT_EQ(idle(111), 1);
+    }
+    EXPECT_EQ(played("flower.wav"), 3);
+}
+
+TEST_F(SmallTownTest, EnterStartsTheVehiclesInOrderTwoSecondsApart) {
+    openTown();
+    ASSERT_NE(town, nullptr);
+    // The motorcycle is already driving when its press comes: that press is used up.
+    tapObject(104);
+    const int motoSounds = played("motorvoice.mp3");
+    const int order[] = {105, 106, 104, 103, 101, 107};
+    for (int press = 1; press <= 7; ++press) {
+        SCOPED_TRACE(press);
+        const std::vector<int> before = idleTags();
+        EXPECT_TRUE(key(kEnter));
+        EXPECT_EQ(town->getEnterCount(), press);
+        EXPECT_FALSE(town->isKeypadEnabled());
+        const std::vector<int> after = idleTags();
+        if (press <= 6 && order[press - 1] != 104) {
+            EXPECT_EQ(idle(order[press - 1]), 0);
+            // The car takes the light; nothing else leaves.
+            EXPECT_EQ(before.size() - after.size(), order[press - 1] == 103 ? 2u : 1u);
+        } else {
+            EXPECT_EQ(after, before);
+        }
+        // Within the 2 s lock no press is received, not even Back.
+        frames(119);
+        key(kEnter);
+        key(kBack);
+        EXPECT_EQ(town->getEnterCount(), press);
+        EXPECT_EQ(engine::SoundLog::count("playEffect", "basebackaudio.mp3"), 0);
+        // The keys come back 2 s after the frame that follows the press.
+        frames(2);
+        EXPECT_TRUE(town->isKeypadEnabled());
+    }
+    EXPECT_EQ(played("motorvoice.mp3"), motoSounds);
+    EXPECT_EQ(played("car.mp3"), 1);  // the car's own chain, not the light's
+    EXPECT_EQ(played("trafficlight.mp3"), 0);
+    EXPECT_EQ(running()->className(), "SmallTownScene");
+}
+
+TEST_F(SmallTownTest, BackLeavesStopsTheAmbienceAndUnloadsTheEffects) {
+    openTown();
+    ASSERT_NE(town, nullptr);
+    unsigned ambience = 0;
+    for (const auto& e : engine::SoundLog::entries())
+        if (e.op == "playEffect" && e.file == "s14backgroundvoice.mp3") ambience = e.id;
+    ASSERT_NE(ambience, 0u);
+    tapObject(101);
+    tapObject(105);
+    frames(30);
+    EXPECT_TRUE(key(kBack));
+    EXPECT_EQ(played("basebackaudio.mp3"), 1);
+    EXPECT_EQ(engine::SoundLog::count("stopBackgroundMusic"), 1);
+    runFor(0.4);
+    EXPECT_EQ(runningName(), "UnitMenuScene");
+    int stops = 0;
+    for (const auto& e : engine::SoundLog::entries())
+        stops += e.op == "stopEffect" && e.id == ambience;
+    EXPECT_EQ(stops, 1);
+    for (const std::string& effect : kEffects)
+        EXPECT_EQ(engine::SoundLog::count("unloadEffect", effect), 1) << effect;
+    EXPECT_EQ(engine::SoundLog::count("unloadEffect", "tree.wav"), 0);
+    EXPECT_EQ(engine::SpriteFrameCache::shared().spriteFrameByName("s14train1.png"), nullptr);
+    EXPECT_EQ(engine::Ref::liveCountOf("SmallTownLayer"), 0);
+    const std::vector<Report> sent = reports();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), Report{"SmallTownLayer", 2}), 1);
+}
+
+// Two starts of one object in one frame start it once, and it comes back to the list once.
+TEST_F(SmallTownTest, TwoStartsInOneFrameStartAnObjectOnce) {
+    openTown();
+    ASSERT_NE(town, nullptr);
+    // Two fingers released together on the train.
+    const engine::Vec2 px = engine::View::shared().designToPixel(object(101)->getPosition());
+    engine::EngineHost::touchesBegin(1, px.x, px.y);
+    engine::EngineHost::touchesBegin(2, px.x, px.y);
+    engine::EngineHost::touchesEnd(1, px.x, px.y);
+    engine::EngineHost::touchesEnd(2, px.x, px.y);
+    // A release on the bus and an Enter press (the first: the bus) in one frame.
+    tapObject(105);
+    key(kEnter);
+    // The light and the car released in one frame: the light's chain alone.
+    tapObject(102);
+    tapObject(103);
+    EXPECT_EQ(boards(), 3);
+    EXPECT_EQ(played("pubtrain.mp3"), 1);
+    EXPECT_EQ(played("trainvoice.mp3"), 1);
+    EXPECT_EQ(played("pubbus.mp3"), 1);
+    EXPECT_EQ(played("pubcar.mp3"), 1);
+    EXPECT_EQ(played("car.mp3"), 0);
+    frames(1);
+    EXPECT_EQ(played("trainvoice.mp3"), 2);  // heard again as its sequence begins
+    EXPECT_EQ(object(101)->numberOfRunningActions(), 2);
+    EXPECT_EQ(object(103)->numberOfRunningActions(), 2);
+    EXPECT_EQ(object(105)->numberOfRunningActions(), 2);
+    runFor(17);
+    for (int tag : kLayoutOrder) EXPECT_EQ(idle(tag), 1) << tag;
+    // And every later touch starts each of them once.
+    tapObject(101);
+    EXPECT_EQ(played("pubtrain.mp3"), 2);
+    frames(1);
+    EXPECT_EQ(object(101)->numberOfRunningActions(), 2);
+}
+
+// Random play: whatever the touches and presses, each object is idle in the list once or
+// running, never both (clouds and the flower are always in the list).
+TEST_F(SmallTownTest, RandomTouchesAndEnterPressesKeepTheListSound) {
+    openTown();
+    ASSERT_NE(town, nullptr);
+    engine::EngineHost::seedRandom(1313);
+    std::vector<int> tags = kLayoutOrder;
+    auto check = [&](int event) {
+        for (int tag : tags) {
+            const int n = idle(tag);
+            ASSERT_LE(n, 1) << "tag " << tag << " event " << event;
+            if (tag <= 9 || tag == 111) continue;
+            engine::Node* sprite = object(tag);
+            const int actions = sprite->numberOfRunningActions();
+            if (tag == 105 && n == 1) {
+                // Idle while its door may still close, with its wheels stopped.
+                ASSERT_LE(actions, 1) << "event " << event;
+                if (town->getBusWheelAction()) {
+                    ASSERT_EQ(town->getBusWheelAction()->getTarget(), nullptr);
+                }
+            } else if (tag == 102) {
+                ASSERT_EQ(n, idle(103)) << "event " << event;
+            } else {
+                ASSERT_EQ(n == 1, actions == 0) << "tag " << tag << " event " << event;
+            }
+        }
+    };
+    for (int event = 0; event < 1000; ++event) {
+        const std::uint32_t r = engine::Random::next();
+        if (r % 8 == 0) {
+            key(kEnter);
+        } else if (r % 2 == 0) {
+            // At or near an object, wherever it is now.
+            engine::Node* target = object(tags[(r >> 4) % tags.size()]);
+            const engine::Vec2 jitter(float((r >> 12) % 41) - 20, float((r >> 20) % 41) - 20);
+            tap(target->getPosition() + jitter, 1 + event % 3);
+        } else {
+            tap(engine::Vec2(float((r >> 4) % 1024), float((r >> 16) % 768)), 1 + event % 3);
+        }
+        check(event);
+        if (::testing::Test::HasFatalFailure()) return;
+        frames(int((r >> 24) % 31));  // often none: several starts in one frame
+        check(event);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+    runFor(20);
+    for (int tag : tags) EXPECT_EQ(idle(tag), 1) << tag;
+    EXPECT_EQ(town->getTouchSprites().size(), tags.size());
+}
+
+// Layout files that are missing or wrong: the town still opens and Back still works.
+class SmallTownLayoutTest : public SmallTownTest {
+  protected:
+    void SetUp() override {
+        SmallTownTest::SetUp();
+        if (IsSkipped()) return;
+        // A copy of the pack made of links, with its own town layout.
+        namespace fs = std::filesystem;
+        root = std::string(WHEELORA_BINARY_DIR) + "/town-layout-pack";
+        std::error_code ec;
+        fs::remove_all(root, ec);
+        fs::create_directories(root);
+        for (const fs::directory_entry& file : fs::directory_iterator(pack)) {
+            if (file.path().filename() == "standerThing.plist") continue;
+            fs::create_symlink(file.path(), fs::path(root) / file.path().filename());
+        }
+        pack = root;
+    }
+    void TearDown() override {
+        SmallTownTest::TearDown();
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    void writeLayout(const std::string& text) {
+        std::ofstream(root + "/standerThing.plist") << text;
+    }
+    static engine::PlistValue entry(const char* image, const char* tag, int x, int y) {
+        engine::PlistValue e = engine::PlistValue::dict();
+        if (image) e.set("image-h", engine::PlistValue::string(image));
+        if (tag) e.set("tag", engine::PlistValue::string(tag));
+        e.set("x-h", engine::PlistValue::string(std::to_string(x)));
+        e.set("y-h", engine::PlistValue::string(std::to_string(y)));
+        return e;
+    }
+    // Opens the town and leaves it with Back.
+    void openAndLeave(std::size_t sprites) {
+        openTown();
+        ASSERT_NE(town, nullptr);
+        EXPECT_EQ(town->getTownNode()->getChildrenCount(), sprites);
+        tap(engine::Vec2(512, 384));
+        key(kEnter);
+        frames(121);
+        EXPECT_TRUE(key(kBack));
+        runFor(0.4);
+        EXPECT_EQ(runningName(), "UnitMenuScene");
+    }
+    std::string root;
+};
+
+TEST_F(SmallTownLayoutTest, AMissingOrUnreadableLayoutGivesAnEmptyTown) {
+    const struct {
+        const char* name;
+        const char* text;  // null: no file
+        const char* logged;
+    } cases[] = {
+        {"missing", nullptr, "standerThing.plist"},
+        {"malformed", "<plist><dict><key>smalltownImage", "standerThing.plist"},
+        {"no array",
+         "<plist version=\"1.0\"><dict><key>smalltownImage</key><string>x</string>"
+         "</dict></plist>",
+         "no smalltownImage array"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.text) writeLayout(c.text);
+        engine::Log::clear();
+        openAndLeave(0);
+        EXPECT_GE(engine::Log::count(c.logged), 1);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(SmallTownLayoutTest, BadEntriesAreSkippedOrLeftAsSceneryEachLoggedOnce) {
+    engine::PlistValue list = engine::PlistValue::array();
+    list.push(entry(nullptr, "101", 100, 100));          // no image-h: skipped
+    list.push(entry("s14car1.png", nullptr, 100, 100));  // no tag: skipped
+    list.push(entry("s14car1.png", "car", 100, 100));    // a tag that is no number: skipped
+    list.push(entry("s14tree.png", "300", 300, 300));    // outside the tables: scenery
+    list.push(entry("nope.png", "101", 500, 400));       // a missing frame: an empty train
+    list.push(entry("s14mushroom1.png", "108", 800, 468));
+    list.push(entry("s14lightred.png", "102", 700, 100));  // a light without a car
+    engine::PlistValue root = engine::PlistValue::dict();
+    root.set("smalltownImage", list);
+    writeLayout(engine::Plist::toXml(root));
+    engine::Log::clear();
+    openTown();
+    ASSERT_NE(town, nullptr);
+    EXPECT_EQ(engine::Log::count("entry 0 has no image-h or tag"), 1);
+    EXPECT_EQ(engine::Log::count("entry 1 has no image-h or tag"), 1);
+    EXPECT_EQ(engine::Log::count("entry 2 has no image-h or tag"), 1);
+    EXPECT_EQ(engine::Log::count("tag 300, is scenery"), 1);
+    EXPECT_EQ(engine::Log::count("nope.png"), 1);
+    EXPECT_EQ(town->getTownNode()->getChildrenCount(), 4u);
+    EXPECT_EQ(idleTags(), (std::vector<int>{101, 108, 102}));
+    // The empty train still runs its chain; the scenery never reacts.
+    tap(engine::Vec2(500, 368));
+    tap(engine::Vec2(300, 468));
+    EXPECT_EQ(played("pubtrain.mp3"), 1);
+    EXPECT_EQ(idleTags(), (std::vector<int>{108, 102}));
+    frames(1 + 14 * 60);
+    EXPECT_EQ(idleTags(), (std::vector<int>{108, 102, 101}));
+    // Without the car the light has nothing to send off: it stays idle and red, and says why.
+    tap(engine::Vec2(700, 668));
+    EXPECT_EQ(idleTags(), (std::vector<int>{108, 102, 101}));
+    EXPECT_EQ(played("pubcar.mp3"), 0);
+    EXPECT_EQ(engine::Log::count("no car to send off"), 1);
+    EXPECT_EQ(object(102)->describeFrame(), "s14lightred.png");
+    EXPECT_TRUE(key(kBack));
+    runFor(0.4);
+    EXPECT_EQ(runningName(), "UnitMenuScene");
 }
 
 }  // namespace
