@@ -1,7 +1,8 @@
 #include "town/SmallTownLayer.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "Umeng/sendUmengMsg.h"
 #include "engine/actions/Animate.h"
@@ -126,9 +127,8 @@ std::vector<int> numbers(int first, int last) {
 }
 
 // Runs the endless frame animation of "<prefix><first..last>.png" on the node.
-engine::Action* runEndless(engine::Node* node, const std::string& prefix, int first, int last,
-                           float delay) {
-    return node->runAction(
+void runEndless(engine::Node* node, const std::string& prefix, int first, int last, float delay) {
+    node->runAction(
         engine::RepeatForever::create(frameAnimation(prefix, numbers(first, last), delay)));
 }
 
@@ -269,27 +269,27 @@ void SmallTownLayer::scheduleAction() {
 }
 
 void SmallTownLayer::startBusAction() {
-    if (engine::Sprite* bus = idleSprite(kBus)) startObject(bus);
+    startIdle(kBus);
 }
 
 void SmallTownLayer::startBikeAction() {
-    if (engine::Sprite* bike = idleSprite(kBike)) startObject(bike);
+    startIdle(kBike);
 }
 
 void SmallTownLayer::startMotoAction() {
-    if (engine::Sprite* moto = idleSprite(kMoto)) startObject(moto);
+    startIdle(kMoto);
 }
 
 void SmallTownLayer::startCarAction() {
-    if (engine::Sprite* car = idleSprite(kCar)) startObject(car);
+    startIdle(kCar);
 }
 
 void SmallTownLayer::startTrainAction() {
-    if (engine::Sprite* train = idleSprite(kTrain)) startObject(train);
+    startIdle(kTrain);
 }
 
 void SmallTownLayer::startAirportAction() {
-    if (engine::Sprite* plane = idleSprite(kPlane)) startObject(plane);
+    startIdle(kPlane);
 }
 
 void SmallTownLayer::judgeTouchSprite(const engine::Vec2& point) {
@@ -360,11 +360,12 @@ void SmallTownLayer::startObject(engine::Sprite* sprite) {
     }
 }
 
-engine::Sprite* SmallTownLayer::idleSprite(int tag) const {
+void SmallTownLayer::startIdle(int tag) {
     for (const engine::RefPtr<engine::Sprite>& sprite : touchSprites) {
-        if (sprite->getTag() == tag) return sprite.get();
+        if (sprite->getTag() != tag) continue;
+        startObject(sprite.get());
+        return;
     }
-    return nullptr;
 }
 
 bool SmallTownLayer::isIdle(const engine::Node* sprite) const {

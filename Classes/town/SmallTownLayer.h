@@ -124,8 +124,8 @@ class SmallTownLayer : public GameBaseLayer {
     void addTownSprites();
     // Starts an idle object by its tag; objects without a start are ignored.
     void startObject(engine::Sprite* sprite);
-    // The idle object with the tag, or null.
-    engine::Sprite* idleSprite(int tag) const;
+    // Starts the idle object with the tag, if there is one (a busy one is left alone).
+    void startIdle(int tag);
     // True when the object is in `touchSprites`.
     bool isIdle(const engine::Node* sprite) const;
     // Takes the object out of `touchSprites`; the car and the traffic light go together.
