@@ -377,7 +377,7 @@ TEST_F(SmallTownTest, BusyObjectsIgnoreTouchesAndTheLightWaitsForTheCar) {
     EXPECT_EQ(played("motorvoice.mp3"), 1);
     EXPECT_EQ(object(104)->numberOfRunningActions(), 2);  // its frames and its sequence
 
-    // The car takes the light out with it: the light is dead and stays red-less until CarStop.
+    // The car takes the light out with it: the light stays green and dead until the car is back.
     tapObject(103);
     EXPECT_EQ(object(102)->describeFrame(), "s14lightgreen.png");
     EXPECT_EQ(idle(102), 0);
@@ -398,7 +398,7 @@ TEST_F(SmallTownTest, BusyObjectsIgnoreTouchesAndTheLightWaitsForTheCar) {
     EXPECT_EQ(played("trafficlight.mp3"), 1);
     EXPECT_EQ(idle(102) + idle(103), 0);
 
-    // Two idle objects under one point start together, in list order.
+    // Two idle objects under one point start together.
     object(108)->setPosition(object(112)->getPosition());
     tapObject(112);
     EXPECT_EQ(played("tree.wav"), 1);
@@ -662,7 +662,7 @@ TEST_F(SmallTownTest, RandomTouchesAndEnterPressesKeepTheListSound) {
         }
         check(event);
         if (::testing::Test::HasFatalFailure()) return;
-        frames(int((r >> 24) % 31));  // often none: several starts in one frame
+        frames(int((r >> 24) % 31));  // sometimes none: several starts in one frame
         check(event);
         if (::testing::Test::HasFatalFailure()) return;
     }
