@@ -18,6 +18,7 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/SoundEngine.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Menu.h"
@@ -62,12 +63,7 @@ const char* const kAppearSound = "btnAppearMusic.wav";
 
 UnitMenuLayer* UnitMenuLayer::create() {
     auto* layer = new UnitMenuLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::finishCreate(layer, layer->init());
 }
 
 bool UnitMenuLayer::init() {

@@ -17,7 +17,7 @@ Repeat* Repeat::create(FiniteTimeAction* action, int times) {
     a->inner_ = action;
     a->times_ = static_cast<unsigned>(times);
     const double total = static_cast<double>(action->getDuration()) * a->times_;
-    return actions_detail::finishCreate(a, a->initWithDuration(static_cast<float>(total)));
+    return finishCreate(a, a->initWithDuration(static_cast<float>(total)));
 }
 
 void Repeat::startWithTarget(Node* target) {

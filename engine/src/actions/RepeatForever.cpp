@@ -20,7 +20,7 @@ RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
     }
     auto* a = new RepeatForever();
     a->inner_ = action;
-    return actions_detail::finishCreate(a, true);
+    return finishCreate(a, true);
 }
 
 void RepeatForever::startWithTarget(Node* target) {

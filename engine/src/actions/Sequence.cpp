@@ -6,12 +6,12 @@ namespace engine {
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
     auto* a = new Sequence();
-    return actions_detail::finishCreate(a, a->initWithActions(actions.begin(), actions.size()));
+    return finishCreate(a, a->initWithActions(actions.begin(), actions.size()));
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* a = new Sequence();
-    return actions_detail::finishCreate(a, a->initWithActions(actions.data(), actions.size()));
+    return finishCreate(a, a->initWithActions(actions.data(), actions.size()));
 }
 
 Sequence* Sequence::create(FiniteTimeAction* first, FiniteTimeAction* second) {

@@ -8,12 +8,12 @@ namespace engine {
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
     auto* a = new Spawn();
-    return actions_detail::finishCreate(a, a->initWithActions(actions.begin(), actions.size()));
+    return finishCreate(a, a->initWithActions(actions.begin(), actions.size()));
 }
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* a = new Spawn();
-    return actions_detail::finishCreate(a, a->initWithActions(actions.data(), actions.size()));
+    return finishCreate(a, a->initWithActions(actions.data(), actions.size()));
 }
 
 Spawn* Spawn::create(FiniteTimeAction* first, FiniteTimeAction* second) {

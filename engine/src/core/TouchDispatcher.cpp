@@ -82,8 +82,7 @@ void TouchDispatcher::beganAt(int id, const Vec2& point) {
         return;
     }
     LiveTouch& live = touches_[id];
-    live.touch = RefPtr<Touch>(new Touch(id, point));
-    live.touch->release();  // the RefPtr holds the only reference
+    live.touch = RefPtr<Touch>::adopt(new Touch(id, point));
     // Closed (no scene yet, or a transition): the finger is tracked so that its later events
     // pass quietly, but no handler claims it.
     if (!open()) return;
