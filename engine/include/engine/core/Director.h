@@ -3,7 +3,9 @@
 //
 // One frame, mainLoop(dt), in this order:
 //  1. dt: a negative, NaN or infinite dt counts as 0, and so does the first dt after resume();
-//     the engine's Clock advances by it.
+//     the engine's Clock advances by it. This guard is silent: hosts reach the frame through
+//     EngineHost, which logs a bad dt and caps a long one; it keeps direct callers (tests, tools)
+//     from handing the scheduler a bad time.
 //  2. Unless paused, the scheduler's update: the actions first, then the per-frame updates, then
 //     the timers and one-shots.
 //  3. A pending end(), or else a pending scene swap: the old scene gets onExitTransitionDidStart,
