@@ -28,8 +28,8 @@
 #include "nav/NavPostionNodeMap.h"
 #include "shell/CloseAppRequest.h"
 #include "shell/Globals.h"
-#include "shell/LoadingScene.h"
 #include "shell/PersonalApi.h"
+#include "shell/SceneRoutes.h"
 
 namespace {
 
@@ -301,7 +301,7 @@ void UnitMenuLayer::buttonClicked(engine::Ref* sender) {
 
 void UnitMenuLayer::pushLayer(TargetScenes target) {
     _targetScene = target;
-    engine::Director::shared().replaceScene(LoadingScene::create());
+    engine::Director::shared().replaceScene(createLoadingScene());
 }
 
 void UnitMenuLayer::keyBackClicked() {

@@ -1,7 +1,7 @@
-#include "shell/LoadingScene.h"
+#include "shell/routing/LoadingScene.h"
 
 #include "engine/base/Create.h"
-#include "shell/LoadingLayer.h"
+#include "shell/routing/LoadingLayer.h"
 
 LoadingScene* LoadingScene::create() {
     auto* scene = new LoadingScene();
