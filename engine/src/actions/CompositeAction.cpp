@@ -9,8 +9,11 @@ namespace engine {
 template <typename Base>
 void CompositeAction<Base>::step(float dt) {
     actions_detail::advanceClock(firstStep_, time_, dt);
-    if constexpr (std::is_base_of_v<ActionInterval, Base>)
+    if constexpr (std::is_base_of_v<ActionInterval, Base>) {
+        // Keeps the interval's own view (its first-step flag, getElapsed) in step with the run's.
+        this->firstTick_ = firstStep_;
         this->elapsed_ = static_cast<float>(time_);
+    }
     advanceTo(time_);
 }
 
