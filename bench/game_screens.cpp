@@ -25,9 +25,9 @@
 #include "engine/host/HostBridge.h"
 #include "engine/host/LocalHostBridge.h"
 #include "shell/Globals.h"
-#include "shell/LoadingScene.h"
-#include "shell/NativeEntries.h"
 #include "shell/RendererStart.h"
+#include "shell/routing/LoadingScene.h"
+#include "shell/routing/NativeEntries.h"
 #include "study/ParentsReadScene.h"
 
 namespace {
