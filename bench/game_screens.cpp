@@ -2,7 +2,8 @@
 // draw walk onto the software surface of 1024 x 768, with the real asset pack, reached as a host
 // reaches it (the launch, nativeCallback, remote keys). Each benchmark reports the mean time of
 // one frame (update + draw); screens that change while they are timed (the menu's entrance, the
-// fade back) are timed over their whole course and reported per frame.
+// fade back) are timed over their whole course and reported per frame. Screens timed at rest also
+// report the process's resident memory with the screen up (rss_MiB).
 //
 //   BM_Screen_MenuColdFirstFrame  from nativeCallback to the end of the menu's first frame, in a
 //                                 freshly started app (nothing loaded)
@@ -14,8 +15,10 @@
 //   BM_Screen_FadeBack            the 0.3 s fade from the study-target page back to a new menu
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 
 #include "engine/base/AutoreleasePool.h"
@@ -96,10 +99,22 @@ void perFrame(benchmark::State& state, const std::function<void()>& setUp, int n
     resetLaunchForTests();
 }
 
-// Times one frame per iteration of a screen that was set up once.
+// The process's resident memory now, in MiB (0 where /proc is not there).
+double residentMiB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Times one frame per iteration of a screen that was set up once; reports the resident memory
+// with the screen up.
 void steady(benchmark::State& state, const std::function<void()>& setUp) {
     setUp();
     for (auto _ : state) engine::EngineHost::step(kFrame);
+    state.counters["rss_MiB"] = residentMiB();
     resetLaunchForTests();
 }
 

@@ -83,15 +83,14 @@ bool Texture::isRectOpaque(int x, int y, int w, int h) const {
     const int x0 = std::max(0, x), y0 = std::max(0, y);
     const int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
     if (opaque_ || x0 >= x1 || y0 >= y1) return opaque_;
-    // Pixels read again just for this go again, so the picture stays kept once.
-    const bool hadPixels = hasPixels();
+    // Pixels read again for this stay until a backend that holds its copy draws the texture
+    // again, so the frames of a whole list are judged on one read.
     const std::vector<uint8_t>& px = pixels();
     bool opaque = px.size() == std::size_t(width_) * std::size_t(height_) * 4;
     for (int row = y0; row < y1 && opaque; ++row) {
         const uint8_t* p = px.data() + (std::size_t(row) * std::size_t(width_) + x0) * 4 + 3;
         for (int col = x0; col < x1 && opaque; ++col, p += 4) opaque = *p == 255;
     }
-    if (!hadPixels) releasePixels();
     return opaque;
 }
 

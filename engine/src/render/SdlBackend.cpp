@@ -203,7 +203,10 @@ SdlBackend::TextureEntry* SdlBackend::entryFor(const Texture* t) {
     TextureEntry* entry = nullptr;
     if (t->backendOwner() == this) {
         entry = static_cast<TextureEntry*>(t->backendHandle());
-        if (t->backendVersion() == t->version()) return entry;
+        if (t->backendVersion() == t->version()) {
+            if (t->hasPixels()) t->releasePixels();  // read again meanwhile; the copy is here
+            return entry;
+        }
     } else if (t->backendHandle()) {
         t->releaseBackendSlot();  // another backend's copy: let it go
     }

@@ -55,7 +55,8 @@ class Texture : public Ref {
     // True when every pixel has alpha 255 (known when the pixels are set).
     bool isOpaque() const { return opaque_; }
     // True when every pixel of the rectangle (sheet pixels, y down; rounded outward, clipped to
-    // the texture) has alpha 255. Reads the pixels (again, if released).
+    // the texture) has alpha 255. Reads the pixels (again, if released: they stay until a
+    // backend holding its copy draws the texture again).
     bool isRectOpaque(int x, int y, int w, int h) const;
     // True when the colour channels are already multiplied by alpha.
     bool isPremultiplied() const { return premultiplied_; }
