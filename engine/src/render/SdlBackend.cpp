@@ -147,7 +147,7 @@ std::unique_ptr<SdlBackend> SdlBackend::createWindow(const std::string& title, i
     b->width_ = w;
     b->height_ = h;
     SDL_RendererInfo info;
-    b->prescaling_ =
+    b->software_ = b->prescaling_ =
         SDL_GetRendererInfo(b->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (!b->makeTarget()) return nullptr;
     return b;
