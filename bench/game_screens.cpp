@@ -172,13 +172,18 @@ void BM_Screen_FadeBack(benchmark::State& state) {
         18);
 }
 
-BENCHMARK(BM_Screen_MenuColdFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Screen_MenuEntrance)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A screen timed over its course is set up again for every iteration: a fixed count keeps the run
+// short whatever the frame costs.
+BENCHMARK(BM_Screen_MenuColdFirstFrame)
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen_MenuEntrance)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Screen_MenuRest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Screen_Loading)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Screen_StudyTarget)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Screen_ParentsPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Screen_FadeBack)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen_FadeBack)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
