@@ -343,7 +343,9 @@ TEST_F(SdlFastPathTest, ANewContextRestoresATextureThatOnlyASpriteHolds) {
     for (int i = 0; i < 6; ++i)
         static_cast<Uint32*>(s->pixels)[i] =
             SDL_MapRGBA(s->format, Uint8(40 * i), Uint8(200 - 30 * i), 90, 255);
-    ASSERT_EQ(IMG_SavePNG(s, (root / "pic.png").c_str()), 0);
+    const int saved = IMG_SavePNG(s, (root / "pic.png").c_str());
+    SDL_FreeSurface(s);
+    ASSERT_EQ(saved, 0);
     Texture* loaded = TextureCache::shared().addImage("pic.png");
     ASSERT_NE(loaded, nullptr);
     Sprite* sprite = Sprite::createWithTexture(loaded);
