@@ -5,9 +5,11 @@
 
 #include "PlayerBackend.h"
 #include "PlayerOverlay.h"
+#include "PlayerScreens.h"
 #include "engine/base/Clock.h"
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/host/LocalHostBridge.h"
 #include "engine/host/SceneDescription.h"
 #include "shell/NativeEntries.h"
@@ -54,10 +56,35 @@ engine::EngineHost::BackendFactory PlayerHost::wrapBackendFactory(
 }
 
 void PlayerHost::start(engine::EngineHost::BackendFactory inner) {
+    if (options_.seed) engine::EngineHost::seedRandom(*options_.seed);
+    std::ofstream seedFile(options_.dataDir + "/seed.txt");
+    if (seedFile)
+        seedFile << seed() << "\n";
+    else
+        engine::log("player: cannot write %s/seed.txt", options_.dataDir.c_str());
     engine::EngineHost::setBackendFactory(
         wrapBackendFactory(inner ? inner : engine::EngineHost::softwareBackendFactory()));
     engine::EngineHost::setPaths(options_.assetDir, options_.dataDir);
     engine::EngineHost::init(options_.width, options_.height);
+}
+
+std::uint64_t PlayerHost::seed() const {
+    return engine::EngineHost::randomSeed();
+}
+
+bool PlayerHost::openScreen(const std::string& name) {
+    if (!PlayerScreens::isName(name)) {
+        engine::log("player: no screen named '%s'", name.c_str());
+        return false;
+    }
+    if (video_ >= 0) finishVideo();
+    if (askingToClose_) {
+        askingToClose_ = false;
+        wheeloraNativecancleCloseApp();
+    }
+    if (!engine::Director::shared().getRunningScene() || engine::Director::shared().getNextScene())
+        tick(kFrame);
+    return PlayerScreens::open(name);
 }
 
 void PlayerHost::tick(double dt, bool realClock) {

@@ -13,7 +13,9 @@
 
 #include <SDL_keycode.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/host/EngineHost.h"
@@ -31,7 +33,11 @@ class PlayerHost {
         double videoSeconds = 3;  // how long a video stand-in shows
         int width = 1024;         // surface size in pixels
         int height = 768;
+        std::optional<std::uint64_t> seed;  // the random source's seed; none: the system's
     };
+
+    // The length of a frame that the player feeds the engine.
+    static constexpr double kFrame = 1.0 / 60;
 
     // Registers the host methods on the bridge (the process's local bridge by default).
     explicit PlayerHost(Options options, engine::LocalHostBridge* bridge = nullptr);
@@ -43,9 +49,18 @@ class PlayerHost {
     // Makes the backend factory for EngineHost: the given one wrapped so that the player's
     // overlays are drawn over every frame (into snapshots too).
     engine::EngineHost::BackendFactory wrapBackendFactory(engine::EngineHost::BackendFactory inner);
-    // Starts the library as a host does: paths, then the renderer start. Installs the wrapped
-    // factory around `inner` (the software surface when empty) first.
+    // Starts the library as a host does: the seed, paths, then the renderer start. Installs the
+    // wrapped factory around `inner` (the software surface when empty) first. The seed in use is
+    // written to seed.txt in the data folder.
     void start(engine::EngineHost::BackendFactory inner = {});
+    // The random source's seed in force (the one given, or the system's).
+    std::uint64_t seed() const;
+
+    // Opens a screen by name (PlayerScreens) from whatever shows: a host video on screen is
+    // ended as the host ends it, a close confirmation is answered "stay", and a scene given but
+    // not yet running gets one frame, so the route starts from a running scene as the menu's
+    // do. False, logged, for an unknown name.
+    bool openScreen(const std::string& name);
 
     // One frame of dt seconds: the engine steps (or renders by the real clock), the video
     // stand-in advances, and a frame is drawn even when no scene runs yet.

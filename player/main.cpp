@@ -6,13 +6,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "PlayerHost.h"
+#include "PlayerScreens.h"
 #include "PlayerScript.h"
 #include "PlayerWindow.h"
 #include "engine/audio/SdlMixerSoundBackend.h"
@@ -31,12 +35,15 @@ struct Args {
     std::string data;
     double seconds = 0;  // headless without a script: how long to run
     double videoSeconds = 3;
+    std::string open;  // a screen to open at the start (PlayerScreens)
+    std::optional<std::uint64_t> seed;
 };
 
 void usage() {
     std::printf(
         "usage: wheelora-player [--headless] [--script FILE] [--out DIR] [--mute]\n"
         "                       [--assets DIR] [--data DIR] [--seconds S] [--video-seconds S]\n"
+        "                       [--open SCREEN] [--seed N]\n"
         "  keys: arrows, Enter, Escape/Backspace (Back), M (Menu), digits;\n"
         "        F12 prints the scene description, F11 saves a screenshot\n");
 }
@@ -89,6 +96,26 @@ bool parseArgs(int argc, char** argv, Args& a) {
             double d = std::strtod(v.c_str(), &end);
             if (!end || *end || !(d >= 0)) return false;
             (s == "--seconds" ? a.seconds : a.videoSeconds) = d;
+        } else if (s == "--open") {
+            if (!value(a.open)) return false;
+            if (!PlayerScreens::isName(a.open)) {
+                std::fprintf(stderr, "wheelora-player: unknown screen '%s' for --open (%s)\n",
+                             a.open.c_str(), PlayerScreens::nameList().c_str());
+                std::exit(2);
+            }
+        } else if (s == "--seed") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            errno = 0;
+            unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || !std::isdigit(static_cast<unsigned char>(v[0])) || *end ||
+                errno == ERANGE) {
+                std::fprintf(stderr,
+                             "wheelora-player: --seed takes a whole number 0..2^64-1, not '%s'\n",
+                             v.c_str());
+                std::exit(2);
+            }
+            a.seed = n;
         } else if (s == "--help" || s == "-h") {
             usage();
             std::exit(0);
@@ -100,8 +127,16 @@ bool parseArgs(int argc, char** argv, Args& a) {
     return true;
 }
 
+// After the start: says which seed is in force, then opens the screen asked for.
+void afterStart(PlayerHost& host, const Args& a) {
+    std::printf("seed %llu\n", static_cast<unsigned long long>(host.seed()));
+    std::fflush(stdout);
+    if (!a.open.empty()) host.openScreen(a.open);
+}
+
 int runHeadless(PlayerHost& host, const Args& a) {
     host.start();
+    afterStart(host, a);
     if (a.script.empty()) {
         double seconds = a.seconds > 0 ? a.seconds : 10;
         for (long i = 0; i < long(seconds * 60) && host.isRunning(); ++i)
@@ -131,6 +166,7 @@ int runWindow(PlayerHost& host, const Args& a) {
     if (!a.mute)
         engine::SoundEngine::shared().setBackend(std::make_unique<engine::SdlMixerSoundBackend>());
     host.start(window.backendFactory());
+    afterStart(host, a);
     using Clock = std::chrono::steady_clock;
     const auto frame = std::chrono::microseconds(16667);
     auto last = Clock::now();
@@ -196,6 +232,7 @@ int main(int argc, char** argv) {
     o.assetDir = a.assets.empty() ? here + "/../assets" : a.assets;
     o.dataDir = a.data.empty() ? here + "/../player-data" : a.data;
     o.videoSeconds = a.videoSeconds;
+    o.seed = a.seed;
     if (!makeFolder(o.dataDir))
         std::fprintf(stderr, "wheelora-player: no data folder %s\n", o.dataDir.c_str());
     registerRendererStart();

@@ -15,6 +15,7 @@
 #include "engine/host/EngineHost.h"
 #include "engine/host/LocalHostBridge.h"
 #include "engine/render/NullBackend.h"
+#include "engine/scene/Scene.h"
 #include "shell/Globals.h"
 #include "shell/RendererStart.h"
 
@@ -75,6 +76,17 @@ class PlayerHostTest : public ::testing::Test {
         bridge.callStaticVoidMethod(*m, args);
     }
     bool sceneRuns() const { return engine::Director::shared().getRunningScene() != nullptr; }
+    std::string runningName() const {
+        engine::Scene* s = engine::Director::shared().getRunningScene();
+        return s ? s->className() : "";
+    }
+    // The host again, playing on the built asset pack.
+    void useAssetPack() {
+        PlayerHost::Options o = host->options();
+        o.assetDir = std::string(WHEELORA_BINARY_DIR) + "/assets";
+        host.reset();
+        host = std::make_unique<PlayerHost>(o, &bridge);
+    }
 
     engine::LocalHostBridge bridge;
     std::unique_ptr<PlayerHost> host;
@@ -231,6 +243,65 @@ TEST_F(PlayerHostTest, FocusLossIsTheBackgroundOnce) {
     EXPECT_EQ(engine::SoundLog::count("pauseBackgroundMusic"), 1);
     EXPECT_EQ(engine::SoundLog::count("resumeBackgroundMusic"), 1);
     EXPECT_FALSE(Log::contains("moved without a begin"));
+}
+
+TEST_F(PlayerHostTest, EveryScreenOpensByNameFromWhateverShows) {
+    useAssetPack();
+    start();  // the launch video is on screen: opening ends it first
+    struct Case {
+        const char* name;
+        const char* scene;
+        bool throughLoading;
+        int frames;  // until the scene runs: 0.6 s of loading screen, then the swap
+    };
+    const Case cases[] = {
+        {"puzzle", "PuzzlePicScene", true, 38},
+        {"cards", "VehicleFlashCardScene", true, 38},
+        {"town", "SmallTownScene", true, 38},
+        {"choose", "ChooseVechicleScene", true, 38},
+        {"study", "StudyTargetScene", true, 38},
+        {"parents", "ParentsReadScene", false, 1},
+        {"menu", "UnitMenuScene", false, 1},
+        // The story's route asks the host for video 0; its stand-in shows 3 s before the
+        // host's scene change opens the first story game.
+        {"story", "MouseGameScene", true, 38 + 180},
+        {"study", "StudyTargetScene", true, 38},  // from the story's game
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(host->openScreen(c.name)) << c.name;
+        ticks(1);
+        EXPECT_EQ(runningName(), c.throughLoading ? "LoadingScene" : c.scene) << c.name;
+        if (c.frames > 1) {
+            ticks(c.frames - 2);
+            EXPECT_EQ(runningName(), "LoadingScene") << c.name;
+            ticks(1);
+        }
+        EXPECT_EQ(runningName(), c.scene) << c.name;
+        EXPECT_EQ(_targetScene, 0) << c.name;
+        EXPECT_FALSE(host->isShowingVideo()) << c.name;
+    }
+    EXPECT_EQ(bridge.callsTo("playVideo").size(), 2u);  // the launch's 20 and the story's 0
+    EXPECT_FALSE(host->openScreen("attic"));
+    EXPECT_EQ(runningName(), "StudyTargetScene");
+}
+
+TEST_F(PlayerHostTest, TheSeedInUseIsSetAndWrittenToTheDataFolder) {
+    for (std::optional<std::uint64_t> given :
+         {std::optional<std::uint64_t>(18446744073709551615ull), std::optional<std::uint64_t>()}) {
+        PlayerHost::Options o = host->options();
+        o.seed = given;
+        host.reset();
+        resetLaunchForTests();
+        std::remove((o.dataDir + "/seed.txt").c_str());
+        host = std::make_unique<PlayerHost>(o, &bridge);
+        start();
+        if (given) EXPECT_EQ(host->seed(), *given);
+        EXPECT_EQ(host->seed(), EngineHost::randomSeed());
+        std::ifstream f(o.dataDir + "/seed.txt");
+        std::string line;
+        ASSERT_TRUE(std::getline(f, line));
+        EXPECT_EQ(line, std::to_string(host->seed()));
+    }
 }
 
 }  // namespace

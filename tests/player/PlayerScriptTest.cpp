@@ -18,11 +18,12 @@ TEST(PlayerScriptTest, ParsesEveryStep) {
         "key enter\n"
         "key 7\n"
         "snapshot main-menu_1\n"
-        "describe\n",
+        "describe\n"
+        "open story\n",
         &error);
     ASSERT_TRUE(s) << error;
     const auto& st = s->steps();
-    ASSERT_EQ(st.size(), 8u);
+    ASSERT_EQ(st.size(), 9u);
     EXPECT_EQ(st[0].kind, Kind::Wait);
     EXPECT_DOUBLE_EQ(st[0].seconds, 1.5);
     EXPECT_EQ(st[0].line, 3);
@@ -37,6 +38,8 @@ TEST(PlayerScriptTest, ParsesEveryStep) {
     EXPECT_EQ(st[5].key, "7");
     EXPECT_EQ(st[6].name, "main-menu_1");
     EXPECT_EQ(st[7].kind, Kind::Describe);
+    EXPECT_EQ(st[8].kind, Kind::Open);
+    EXPECT_EQ(st[8].name, "story");
 }
 
 TEST(PlayerScriptTest, NamesTheFirstBadLine) {
@@ -56,6 +59,10 @@ TEST(PlayerScriptTest, NamesTheFirstBadLine) {
         {"snapshot\n", "line 1: snapshot takes a name of letters, digits, '-' and '_'"},
         {"jump 3\n", "line 1: unknown step 'jump'"},
         {"tap 1 2 3\n", "line 1: unexpected '3'"},
+        {"open attic\n",
+         "line 1: open takes a screen: menu, cards, puzzle, town, choose, study, parents, story"},
+        {"open\n",
+         "line 1: open takes a screen: menu, cards, puzzle, town, choose, study, parents, story"},
     };
     for (const Case& c : cases) {
         std::string error;
