@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "PlayerBackend.h"
 #include "PlayerOverlay.h"
@@ -11,7 +12,6 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/host/LocalHostBridge.h"
-#include "engine/host/SceneDescription.h"
 #include "shell/NativeEntries.h"
 
 namespace {
@@ -282,6 +282,9 @@ void PlayerHost::analytics(const std::string& name, int kind) {
         analyticsFailed_ = true;
         return;
     }
-    f << "{\"t\": " << engine::SceneDescription::number(engine::Clock::now())
-      << ", \"name\": " << engine::JsonText::quote(name) << ", \"kind\": " << kind << "}\n";
+    f << engine::JsonText::write(
+             {{"t", engine::JsonText::roundSignificant(engine::Clock::now(), 6)},
+              {"name", name},
+              {"kind", kind}})
+      << "\n";
 }
