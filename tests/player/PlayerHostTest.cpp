@@ -2,96 +2,19 @@
 // library with a backend that records what is drawn.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <fstream>
 #include <memory>
 
-#include "PlayerBackend.h"
-#include "PlayerHost.h"
+#include "PlayerFixture.h"
 #include "engine/audio/SoundLog.h"
-#include "engine/base/Log.h"
-#include "engine/core/Director.h"
-#include "engine/host/EngineHost.h"
-#include "engine/host/LocalHostBridge.h"
-#include "engine/render/NullBackend.h"
-#include "engine/scene/Scene.h"
 #include "shell/Globals.h"
-#include "shell/RendererStart.h"
 
 namespace {
 
 using engine::EngineHost;
 using engine::Log;
-constexpr double kFrame = 1.0 / 60;
-const char* const kWheelora = "com/zennabit/wheelora/Wheelora";
-
-std::string dataDir() {
-    std::string d = std::string(WHEELORA_BINARY_DIR) + "/player-test-data";
-    ::mkdir(d.c_str(), 0755);
-    return d;
-}
-
-class PlayerHostTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        Log::setEcho(false);
-        resetLaunchForTests();
-        registerRendererStart();
-        engine::HostBridge::setShared(&bridge);
-        PlayerHost::Options o;
-        o.assetDir = dataDir();
-        o.dataDir = dataDir();
-        o.videoSeconds = 3;
-        std::remove((o.dataDir + "/analytics.jsonl").c_str());
-        host = std::make_unique<PlayerHost>(o, &bridge);
-    }
-    void TearDown() override {
-        host.reset();
-        resetLaunchForTests();
-        EngineHost::setBackendFactory(nullptr);
-        engine::HostBridge::setShared(nullptr);
-        Log::setEcho(true);
-    }
-    void start() {
-        host->start([this](int, int) {
-            auto b = std::make_unique<engine::NullBackend>();
-            drawn = b.get();
-            return b;
-        });
-    }
-    void ticks(int n) {
-        for (int i = 0; i < n; ++i) host->tick(kFrame);
-    }
-    // Starts, skips the launch video and lets the first scene run.
-    void startToFirstScene() {
-        start();
-        host->keyPressed(SDLK_RETURN);
-        ticks(2);
-    }
-    // Calls a host method as the game does.
-    void callHost(const char* name, const char* sig, std::vector<engine::HostValue> args) {
-        auto m = bridge.findStaticMethod(kWheelora, name, sig);
-        ASSERT_TRUE(m);
-        bridge.callStaticVoidMethod(*m, args);
-    }
-    bool sceneRuns() const { return engine::Director::shared().getRunningScene() != nullptr; }
-    std::string runningName() const {
-        engine::Scene* s = engine::Director::shared().getRunningScene();
-        return s ? s->className() : "";
-    }
-    // The host again, playing on the built asset pack.
-    void useAssetPack() {
-        PlayerHost::Options o = host->options();
-        o.assetDir = std::string(WHEELORA_BINARY_DIR) + "/assets";
-        host.reset();
-        host = std::make_unique<PlayerHost>(o, &bridge);
-    }
-
-    engine::LocalHostBridge bridge;
-    std::unique_ptr<PlayerHost> host;
-    engine::NullBackend* drawn = nullptr;
-};
+using PlayerHostTest = PlayerFixture;
 
 TEST_F(PlayerHostTest, TheLaunchVideoEndsOnTimeWithNativeCallback) {
     start();
@@ -295,7 +218,9 @@ TEST_F(PlayerHostTest, TheSeedInUseIsSetAndWrittenToTheDataFolder) {
         std::remove((o.dataDir + "/seed.txt").c_str());
         host = std::make_unique<PlayerHost>(o, &bridge);
         start();
-        if (given) EXPECT_EQ(host->seed(), *given);
+        if (given) {
+            EXPECT_EQ(host->seed(), *given);
+        }
         EXPECT_EQ(host->seed(), EngineHost::randomSeed());
         std::ifstream f(o.dataDir + "/seed.txt");
         std::string line;
