@@ -47,7 +47,15 @@ std::optional<PlayerReplay> PlayerReplay::load(const std::string& path, std::str
         ended = e->op == "end";
         replay.events_.push_back(std::move(*e));
     }
-    if (!ended) return fail("truncated: the run has no end line");
+    if (!ended) {
+        // The run was stopped abruptly (killed, crashed): its record holds up to its last whole
+        // line, and that is what a tester wants to see again.
+        PlayerEvent end;
+        end.op = "end";
+        end.frame = replay.events_.empty() ? 0 : replay.events_.back().frame;
+        replay.events_.push_back(end);
+        replay.complete_ = false;
+    }
     return replay;
 }
 

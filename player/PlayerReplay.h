@@ -5,9 +5,9 @@
 // the first check that differs instead of playing on wrongly. Screenshots taken in the run are
 // taken again, at the same frames, into the replay's output folder.
 //
-// The whole file is read and checked before anything plays: a missing file, a line that is not
-// JSON, an unknown op, frames out of order, another version or a run without its end line is
-// refused with one message.
+// The whole file is read and checked before anything plays: a missing file, a line cut short or
+// not JSON, an unknown op, frames out of order or another version is refused with one message.
+// A record without its end line (a run that was killed or crashed) plays up to its last frame.
 
 #include <optional>
 #include <string>
@@ -29,6 +29,8 @@ class PlayerReplay {
     const PlayerRecorder::Header& header() const { return header_; }
     // The frame of the end line.
     long endFrame() const { return events_.empty() ? 0 : events_.back().frame; }
+    // False when the record has no end line: the run stopped abruptly.
+    bool isComplete() const { return complete_; }
 
     // Delivers what was recorded for the host's current frame (host.frame()). Finished once the
     // end line is reached; Diverged when a check differs (problem() says at which frame).
@@ -45,6 +47,7 @@ class PlayerReplay {
     std::vector<PlayerEvent> events_;
     std::size_t next_ = 0;
     long lastMatch_ = 0;
+    bool complete_ = true;
     std::string problem_;
     std::vector<std::string> snapshots_;
 };

@@ -331,6 +331,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "wheelora-player: %s\n", error.c_str());
             return 2;
         }
+        if (!replay->isComplete())
+            std::fprintf(stderr,
+                         "wheelora-player: %s has no end line (the run stopped abruptly); it "
+                         "plays to its last frame, %ld\n",
+                         a.replay.c_str(), replay->endFrame());
         o.seed = replay->header().seed;
         o.width = replay->header().width;
         o.height = replay->header().height;

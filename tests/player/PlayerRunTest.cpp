@@ -195,8 +195,6 @@ TEST_F(PlayerRunTest, RecordingsThatCannotBePlayedAreRefusedWithTheirReason) {
          "\"frame\":0.016666666666666666}\n",
          "a recorded run of version 2; this player reads version 1"},
         {"cut in a line", header + "{\"f\":3,\"op\":\"keyD", "truncated: line 2 does not end"},
-        {"no end", header + "{\"f\":3,\"op\":\"keyDown\",\"code\":66}\n",
-         "truncated: the run has no end line"},
         {"unknown op", header + "{\"f\":3,\"op\":\"explode\"}\n", "line 2: unknown op 'explode'"},
         {"bad field", header + "{\"f\":3,\"op\":\"keyDown\",\"code\":\"enter\"}\n",
          "line 2: keyDown takes \"code\""},
@@ -217,6 +215,14 @@ TEST_F(PlayerRunTest, RecordingsThatCannotBePlayedAreRefusedWithTheirReason) {
     std::string error;
     EXPECT_FALSE(PlayerReplay::load("/no/such/run.jsonl", &error));
     EXPECT_EQ(error, "/no/such/run.jsonl: cannot be read");
+
+    // A run that was killed keeps its whole lines: it plays to its last frame.
+    std::string path = dataDir() + "/killed.jsonl";
+    writeFile(path, header + "{\"f\":3,\"op\":\"keyDown\",\"code\":66}\n");
+    std::optional<PlayerReplay> killed = PlayerReplay::load(path, &error);
+    ASSERT_TRUE(killed) << error;
+    EXPECT_FALSE(killed->isComplete());
+    EXPECT_EQ(killed->endFrame(), 3);
 }
 
 // The program itself: one line on standard error, exit code 2, and nothing played.
