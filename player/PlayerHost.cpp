@@ -217,13 +217,10 @@ std::string PlayerHost::runningSceneName() const {
     return s ? s->className() : "";
 }
 
-void PlayerHost::tick(double dt, bool realClock) {
+void PlayerHost::tick(double dt) {
     PlayerBackend* b = playerBackend();
     long before = b ? b->frames() : 0;
-    if (realClock)
-        engine::EngineHost::render();
-    else
-        engine::EngineHost::step(dt);
+    engine::EngineHost::step(dt);
     ++frame_;
     if (recorder_ && frame_ % PlayerRecorder::kCheckEvery == 0) {
         PlayerEvent check = event("check");
@@ -443,7 +440,8 @@ void PlayerHost::analytics(const std::string& name, int kind) {
         return;
     }
     f << engine::JsonText::write(
-             {{"t", engine::JsonText::roundSignificant(engine::Clock::now(), 6)},
+             {{"t", engine::JsonText::numberValue(
+                        engine::JsonText::roundSignificant(engine::Clock::now(), 6))},
               {"name", name},
               {"kind", kind}})
       << "\n";

@@ -76,9 +76,10 @@ class PlayerHost {
     // do. False, logged, for an unknown name.
     bool openScreen(const std::string& name);
 
-    // One frame of dt seconds: the engine steps (or renders by the real clock), the video
-    // stand-in advances, and a frame is drawn even when no scene runs yet.
-    void tick(double dt, bool realClock = false);
+    // One frame of dt seconds (kFrame in every run the player makes, so a run replays): the
+    // engine steps, the video stand-in advances, a recorded run gets its check every
+    // PlayerRecorder::kCheckEvery frames, and a frame is drawn even when no scene runs yet.
+    void tick(double dt);
 
     // A key of the keyboard (SDL key code). True when it meant something to the player or the
     // game. F12 prints the scene description, F11 saves a screenshot in the data folder.

@@ -45,8 +45,7 @@ struct Args {
 void usage() {
     std::printf(
         "usage: wheelora-player [OPTION...]\n"
-        "  --headless          no window: a software surface, frames of 1/60 s as fast as they "
-        "run\n"
+        "  --headless          no window: a software surface, frames of 1/60 s at full speed\n"
         "  --script FILE       (headless) play a script of steps (wait, tap, drag, key, snapshot,\n"
         "                      describe, open), then exit\n"
         "  --out DIR           where script and replay screenshots go (default DATA/script,\n"

@@ -43,7 +43,7 @@ std::vector<SoundLog::Entry> SoundLog::take() {
 }
 
 std::string SoundLog::toJson(const Entry& e) {
-    return JsonText::write({{"t", JsonText::roundDecimals(e.t, 3)},
+    return JsonText::write({{"t", JsonText::numberValue(JsonText::roundDecimals(e.t, 3))},
                             {"op", e.op},
                             {"file", e.file},
                             {"id", e.id},

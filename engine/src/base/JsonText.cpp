@@ -25,45 +25,26 @@ std::string JsonText::write(const nlohmann::ordered_json& value) {
 }
 
 void JsonText::append(std::string& out, const nlohmann::ordered_json& value) {
-    using Type = nlohmann::ordered_json::value_t;
-    switch (value.type()) {
-        case Type::object: {
-            out += '{';
-            bool first = true;
-            for (const auto& member : value.items()) {
-                if (!first) out += ", ";
-                first = false;
-                appendQuoted(out, member.key());
-                out += ": ";
-                append(out, member.value());
-            }
-            out += '}';
-            break;
+    // The library writes the text; the engine's style only adds a space after each ',' and ':'
+    // that stands outside a string.
+    const std::string compact =
+        value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    out.reserve(out.size() + compact.size() + compact.size() / 8);
+    bool inString = false, escaped = false;
+    for (char c : compact) {
+        out += c;
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == ',' || c == ':') {
+            out += ' ';
         }
-        case Type::array: {
-            out += '[';
-            bool first = true;
-            for (const auto& item : value) {
-                if (!first) out += ", ";
-                first = false;
-                append(out, item);
-            }
-            out += ']';
-            break;
-        }
-        case Type::string:
-            appendQuoted(out, value.get_ref<const std::string&>());
-            break;
-        case Type::number_float:
-            out += number(value.get<double>());
-            break;
-        case Type::null:
-        case Type::discarded:
-            out += "null";
-            break;
-        default:  // booleans and integers: the library's own text
-            out += value.dump();
-            break;
     }
 }
 
@@ -76,15 +57,15 @@ void JsonText::appendQuoted(std::string& out, const std::string& text) {
     out += quote(text);
 }
 
+nlohmann::ordered_json JsonText::numberValue(double value) {
+    if (!std::isfinite(value)) return nullptr;
+    if (value == 0) return 0;  // also -0
+    if (std::fabs(value) < 1e15 && value == std::floor(value)) return std::int64_t(value);
+    return value;
+}
+
 std::string JsonText::number(double value) {
-    if (!std::isfinite(value)) return "null";
-    if (value == 0) return "0";  // also -0
-    if (std::fabs(value) < 1e15 && value == std::floor(value)) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.0f", value);
-        return buf;
-    }
-    return nlohmann::ordered_json(value).dump();
+    return numberValue(value).dump();
 }
 
 double JsonText::roundSignificant(double value, int digits) {

@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 nlohmann::ordered_json nodeValue(const Node& n) {
-    auto num = [](double v) { return JsonText::roundSignificant(v, 6); };
+    auto num = [](double v) { return JsonText::numberValue(JsonText::roundSignificant(v, 6)); };
     nlohmann::ordered_json o = {
         {"class", n.className()},
         {"tag", n.getTag()},
@@ -46,7 +46,7 @@ nlohmann::ordered_json nodeValue(const Node& n) {
 
 std::string SceneDescription::describe(const Node* scene, double time, const std::string& policy,
                                        double frameWidth, double frameHeight) {
-    auto num = [](double v) { return JsonText::roundSignificant(v, 6); };
+    auto num = [](double v) { return JsonText::numberValue(JsonText::roundSignificant(v, 6)); };
     nlohmann::ordered_json o = {{"time", num(time)},
                                 {"policy", policy},
                                 {"frameWidth", num(frameWidth)},
