@@ -9,36 +9,43 @@
 namespace engine {
 namespace {
 
-nlohmann::ordered_json nodeValue(const Node& n) {
+using Json = nlohmann::ordered_json;
+
+Json nodeValue(const Node& n) {
     auto num = [](double v) { return JsonText::numberValue(JsonText::roundSignificant(v, 6)); };
-    nlohmann::ordered_json o = {
-        {"class", n.className()},
-        {"tag", n.getTag()},
-        {"z", n.getZOrder()},
-        {"x", num(n.getPositionX())},
-        {"y", num(n.getPositionY())},
-        {"scaleX", num(n.getScaleX())},
-        {"scaleY", num(n.getScaleY())},
-        {"rotation", num(n.getRotation())},
-        {"visible", n.isVisible()},
-        {"opacity", n.getOpacity()},
-        {"anchorX", num(n.getAnchorPoint().x)},
-        {"anchorY", num(n.getAnchorPoint().y)},
-        {"width", num(n.getContentSize().width)},
-        {"height", num(n.getContentSize().height)},
-    };
+    // Members put straight into the object: the library's initializer lists copy every value.
+    Json o = Json::object();
+    Json::object_t& m = o.get_ref<Json::object_t&>();
+    m.reserve(18);
+    auto put = [&](const char* key, Json value) { m.emplace(key, std::move(value)); };
+    put("class", n.className());
+    put("tag", n.getTag());
+    put("z", n.getZOrder());
+    put("x", num(n.getPositionX()));
+    put("y", num(n.getPositionY()));
+    put("scaleX", num(n.getScaleX()));
+    put("scaleY", num(n.getScaleY()));
+    put("rotation", num(n.getRotation()));
+    put("visible", n.isVisible());
+    put("opacity", n.getOpacity());
+    put("anchorX", num(n.getAnchorPoint().x));
+    put("anchorY", num(n.getAnchorPoint().y));
+    put("width", num(n.getContentSize().width));
+    put("height", num(n.getContentSize().height));
     std::string frame = n.describeFrame();
-    if (!frame.empty()) o["frame"] = frame;
-    o["actions"] = n.numberOfRunningActions();
-    if (n.hasText()) o["text"] = n.describeText();
-    nlohmann::ordered_json children = nlohmann::ordered_json::array();
+    if (!frame.empty()) put("frame", std::move(frame));
+    put("actions", n.numberOfRunningActions());
+    if (n.hasText()) put("text", n.describeText());
+    Json children = Json::array();
+    Json::array_t& list = children.get_ref<Json::array_t&>();
+    list.reserve(n.getChildren().size() + 2);
     // A transition draws the two scenes it holds, so they are listed as its children.
     if (auto* t = dynamic_cast<const TransitionFade*>(&n)) {
-        if (t->getOutScene()) children.push_back(nodeValue(*t->getOutScene()));
-        if (t->getInScene()) children.push_back(nodeValue(*t->getInScene()));
+        if (t->getOutScene()) list.push_back(nodeValue(*t->getOutScene()));
+        if (t->getInScene()) list.push_back(nodeValue(*t->getInScene()));
     }
-    for (const RefPtr<Node>& child : n.getChildren()) children.push_back(nodeValue(*child));
-    o["children"] = std::move(children);
+    for (const RefPtr<Node>& child : n.getChildren()) list.push_back(nodeValue(*child));
+    put("children", std::move(children));
     return o;
 }
 
