@@ -8,8 +8,8 @@
 #include "engine/host/HostBridge.h"
 #include "engine/host/LocalHostBridge.h"
 #include "engine/render/RenderBackend.h"
-#include "shell/NativeEntries.h"
 #include "shell/RendererStart.h"
+#include "shell/routing/NativeEntries.h"
 
 namespace {
 

@@ -2,9 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "menu/UnitMenuScene.h"
 #include "shell/Globals.h"
-#include "shell/LoadingScene.h"
+#include "shell/SceneRoutes.h"
 #include "shell/TargetScenes.h"
 #include "study/ParentsReadScene.h"
 
@@ -57,9 +56,9 @@ bool PlayerScreens::open(const std::string& name) {
     if (screen->target != TargetNone) {
         // What the menu's pushLayer does: the destination, then the loading screen at once.
         _targetScene = screen->target;
-        director.replaceScene(LoadingScene::create());
+        director.replaceScene(createLoadingScene());
     } else if (name == "menu") {
-        director.replaceScene(UnitMenuScene::create());
+        director.replaceScene(createMenuScene());
     } else {
         // The parents' page has no factory: its scene is made as a caller of its init would.
         auto* scene = new ParentsReadScene();

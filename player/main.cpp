@@ -24,6 +24,7 @@
 #include "engine/audio/SoundEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "shell/RendererStart.h"
 
 namespace {
@@ -239,7 +240,6 @@ int runWindow(PlayerHost& host, const Args& a, PlayerReplay* replay) {
     host.start(window.backendFactory());
     afterStart(host, a);
     using Clock = std::chrono::steady_clock;
-    const auto frame = std::chrono::microseconds(16667);
     auto last = Clock::now();
     bool quit = false;
     double frameMs = 0;
@@ -297,6 +297,10 @@ int runWindow(PlayerHost& host, const Args& a, PlayerReplay* replay) {
             frameMs = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
         }
         if (frames == 0) host.redraw();  // paused: the overlay's changes still show
+        // Paced by the director's frame interval, read each frame: the one the launch set (or any
+        // later change) is the one in force.
+        const auto frame = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(engine::Director::shared().getAnimationInterval()));
         std::this_thread::sleep_until(now + frame);
     }
     return 0;

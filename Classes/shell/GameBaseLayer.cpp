@@ -21,8 +21,8 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
-#include "menu/UnitMenuScene.h"
 #include "shell/PersonalApi.h"
+#include "shell/SceneRoutes.h"
 
 bool GameBaseLayer::init() {
     autorelease();
@@ -47,16 +47,18 @@ void GameBaseLayer::keyLeftClicked() {}
 void GameBaseLayer::keyRightClicked() {}
 
 void GameBaseLayer::buttonClicked() {
+    if (!claimSceneChange()) return;
     engine::SoundEngine::shared().playEffect("basebackaudio.mp3");
     returnToMenu();
 }
 
 void GameBaseLayer::WinAutoBack() {
+    if (!claimSceneChange()) return;
     returnToMenu();
 }
 
 void GameBaseLayer::returnToMenu() {
-    engine::Scene* menu = UnitMenuScene::create();
+    engine::Scene* menu = createMenuScene();
     engine::Director::shared().replaceScene(engine::TransitionFade::create(0.3f, menu));
     engine::SoundEngine::shared().stopBackgroundMusic();
 }
