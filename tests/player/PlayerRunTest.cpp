@@ -302,6 +302,13 @@ TEST_F(PlayerRunTest, TheHitBoxesDrawOverTheMenuAndCostNothingWhenOff) {
     host->setHitBoxes(false);
     ticks(1);
     EXPECT_EQ(host->overlay().lastQuadCount(), 0);
+    // The window's status line: its band and its text, gone again with an empty line.
+    host->setStatus("UnitMenuScene   t 3.02 s");
+    ticks(1);
+    EXPECT_EQ(host->overlay().lastQuadCount(), 2);
+    host->setStatus("");
+    ticks(1);
+    EXPECT_EQ(host->overlay().lastQuadCount(), 0);
 }
 
 TEST_F(PlayerRunTest, PauseAndStepFeedExactlyZeroAndOneFrame) {
