@@ -133,7 +133,7 @@ void PlayerOverlay::drawHitBoxes(engine::RenderBackend& b) {
         const engine::Rect& r = box.rect;
         drawOutline(
             b, r.origin.x, r.origin.y, r.size.width, r.size.height, 2,
-            box.menuItem ? engine::Color4B{255, 230, 0, 230} : engine::Color4B{0, 255, 140, 230});
+            box.menuItem ? engine::Color4B{255, 230, 0, 255} : engine::Color4B{0, 255, 140, 255});
     }
     engine::Rect focus;
     if (PlayerHitBoxes::focused(scene, &focus))

@@ -6,7 +6,7 @@
 #include "engine/base/Log.h"
 
 PlayerRecorder::PlayerRecorder(const std::string& path, const Header& header)
-    : file_(path, std::ios::trunc), path_(path) {
+    : file_(path, std::ios::trunc) {
     if (!file_) {
         engine::log("player: cannot write %s; this run is not recorded", path.c_str());
         return;

@@ -47,5 +47,4 @@ class PlayerRecorder {
     void writeLine(const nlohmann::ordered_json& value);
 
     std::ofstream file_;
-    std::string path_;
 };

@@ -293,9 +293,8 @@ TEST_F(PlayerRunTest, TheHitBoxesDrawOverTheMenuAndCostNothingWhenOff) {
     for (const PlayerHitBoxes::Box& b : boxes) {
         if (!b.menuItem || b.rect == focus) continue;
         ++items;
-        // Thin lines of the software renderer blend a little with what lies under them.
-        std::vector<int> c = pixel({b.rect.origin.x + 1, b.rect.origin.y + b.rect.size.height / 2});
-        EXPECT_TRUE(c[0] >= 220 && c[1] >= 200 && c[2] <= 60) << c[0] << "," << c[1] << "," << c[2];
+        EXPECT_EQ(pixel({b.rect.origin.x + 1, b.rect.origin.y + b.rect.size.height / 2}),
+                  (std::vector<int>{255, 230, 0}));
     }
     EXPECT_EQ(items, 4);
 
