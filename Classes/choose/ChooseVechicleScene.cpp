@@ -1,6 +1,6 @@
 #include "choose/ChooseVechicleScene.h"
 
-#include "shell/ActivityStandInLayer.h"
+#include "choose/ChooseVechicleLayer.h"
 
 ChooseVechicleScene* ChooseVechicleScene::create() {
     auto* scene = new ChooseVechicleScene();
@@ -14,5 +14,10 @@ ChooseVechicleScene* ChooseVechicleScene::create() {
 
 bool ChooseVechicleScene::init() {
     if (!engine::Scene::init()) return false;
-    return ActivityStandInLayer::addTo(this, "Choose the vehicle");
+    // The layer's base initialisation hands it to the autorelease pool, success or not: it is
+    // never deleted here.
+    auto* layer = new ChooseVechicleLayer();
+    if (!layer->init()) return false;
+    addChild(layer, 0);
+    return true;
 }
