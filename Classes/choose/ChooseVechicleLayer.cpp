@@ -198,11 +198,13 @@ void ChooseVechicleLayer::registerWithTouchDispatcher() {
 }
 
 ChooseVechicleLayer::~ChooseVechicleLayer() {
+    // The shelf list holds its sprites, and they their textures: let them go first, so that the
+    // game's textures are unused when the cache drops the unused ones.
+    shelfSprites_.clear();
     for (const char* list : kAtlasLists)
         engine::SpriteFrameCache::shared().removeSpriteFramesFromFile(list);
     engine::TextureCache::shared().removeUnusedTextures();
     removeAllChildrenWithCleanup(true);
-    shelfSprites_.clear();
     vehicleFrames_.clear();
     heldFrames_.clear();
     labelFrames_.clear();
