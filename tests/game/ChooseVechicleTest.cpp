@@ -440,6 +440,37 @@ TEST_F(ChooseTest, ClaimedTouchAreaAndTheSharedChoice) {
     EXPECT_EQ(game()->getSelectedTag(), -1);
 }
 
+// Keys during the walk-in only choose (nothing is wanted yet); touches outside the design space
+// pick nothing.
+TEST_F(ChooseTest, EarlyKeysAndStrayTouchesLeaveTheGameConsistent) {
+    start(43);
+    runFor(0.8);  // the lion is walking in
+    for (int code : {kEnter, kRight, kEnter, kUp, kLeft, kDown, kEnter}) key(code);
+    EXPECT_EQ(effects("pointon.wav"), 3);
+    EXPECT_EQ(game()->getSelectedTag(), 201);
+    EXPECT_EQ(effects("putincart.mp3"), 0);
+    for (const engine::Vec2 p : {engine::Vec2(-40, 900), engine::Vec2(1500, -30)}) {
+        touchDown(p);
+        touchUp(p);
+    }
+    waitForWish(1, 1);
+    for (const engine::Vec2 p : {engine::Vec2(-40, 900), engine::Vec2(1500, 2000)}) {
+        touchDown(p, 3);
+        touchMove(p * 2.0f, 3);
+        touchUp(p * 2.0f, 3);
+    }
+    frames(1);
+    // The stray touches dragged the vehicle Enter chose, then sent the shelf home.
+    EXPECT_EQ(game()->getSelectedTag(), -1);
+    for (int tag = 201; tag <= 204; ++tag)
+        EXPECT_EQ(shelfVehicle(tag)->getPosition(), game()->renewToolPic(tag)) << tag;
+    // The wish is still open and is met once.
+    const int wanted = wantedSlot(0);
+    dropInCart(wanted);
+    dropInCart(wanted == 201 ? 202 : 201);
+    EXPECT_EQ(effects("putincart.mp3"), 1);
+}
+
 // Level 2 in either order: the first vehicle stays at (365, 60), the hint light comes back, it
 // cannot be picked up again; the animal leaves after the second.
 TEST_F(ChooseTest, LevelTwoInEitherOrder) {
