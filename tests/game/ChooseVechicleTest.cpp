@@ -692,6 +692,24 @@ TEST_F(ChooseTest, SecondFingerIsNotClaimed) {
     EXPECT_EQ(shelfVehicle(other)->getTag(), other);
 }
 
+// A cancelled touch is a miss: the held vehicle goes home and the next finger plays.
+TEST_F(ChooseTest, CancelledTouchPutsTheShelfBack) {
+    start(47);
+    waitForWish(1, 1);
+    const int wanted = wantedSlot(0);
+    touchDown(game()->renewToolPic(wanted));
+    touchMove(kCart);
+    const engine::Vec2 px = engine::View::shared().designToPixel(kCart);
+    engine::EngineHost::touchesCancel({1}, {px.x}, {px.y});
+    frames(1);
+    EXPECT_EQ(game()->getMatched(), 0);
+    EXPECT_EQ(shelfVehicle(wanted)->getPosition(), game()->renewToolPic(wanted));
+    EXPECT_EQ(shelfVehicle(wanted)->getZOrder(), 120 + wanted - 200);
+    EXPECT_EQ(game()->getSelectedTag(), -1);
+    dropInCart(wanted);
+    EXPECT_EQ(game()->getMatched(), 1);
+}
+
 // A tag whose slot is not on the shelf is no match and is logged, in either test.
 TEST_F(ChooseTest, OutOfRangeTagsAreNoMatch) {
     start(31);
