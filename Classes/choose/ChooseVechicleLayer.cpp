@@ -819,38 +819,28 @@ void ChooseVechicleLayer::keyBackClicked() {
     buttonClicked();
 }
 
-void ChooseVechicleLayer::keyLeftClicked() {
-    engine::log("ChooseVechicleLayer::keyLeftClicked");
+void ChooseVechicleLayer::moveFocus(const char* key,
+                                    int (NavPostionNodeMap::*neighbour)(int) const) {
+    engine::log("ChooseVechicleLayer::%s", key);
     if (keysLocked_) return;
     stopActionByTag();
-    const int next = focusMap_ ? focusMap_->getPositionNodeLeftTag(focusTag_) : -1;
+    const int next = focusMap_ ? (focusMap_.get()->*neighbour)(focusTag_) : -1;
     if (next != -1) focusTag_ = next;
     changeFocus();
+}
+
+void ChooseVechicleLayer::keyLeftClicked() {
+    moveFocus("keyLeftClicked", &NavPostionNodeMap::getPositionNodeLeftTag);
 }
 
 void ChooseVechicleLayer::keyRightClicked() {
-    engine::log("ChooseVechicleLayer::keyRightClicked");
-    if (keysLocked_) return;
-    stopActionByTag();
-    const int next = focusMap_ ? focusMap_->getPositionNodeRightTag(focusTag_) : -1;
-    if (next != -1) focusTag_ = next;
-    changeFocus();
+    moveFocus("keyRightClicked", &NavPostionNodeMap::getPositionNodeRightTag);
 }
 
 void ChooseVechicleLayer::keyUpClicked() {
-    engine::log("ChooseVechicleLayer::keyUpClicked");
-    if (keysLocked_) return;
-    stopActionByTag();
-    const int next = focusMap_ ? focusMap_->getPositionNodeUpTag(focusTag_) : -1;
-    if (next != -1) focusTag_ = next;
-    changeFocus();
+    moveFocus("keyUpClicked", &NavPostionNodeMap::getPositionNodeUpTag);
 }
 
 void ChooseVechicleLayer::keyDownClicked() {
-    engine::log("ChooseVechicleLayer::keyDownClicked");
-    if (keysLocked_) return;
-    stopActionByTag();
-    const int next = focusMap_ ? focusMap_->getPositionNodeDownTag(focusTag_) : -1;
-    if (next != -1) focusTag_ = next;
-    changeFocus();
+    moveFocus("keyDownClicked", &NavPostionNodeMap::getPositionNodeDownTag);
 }

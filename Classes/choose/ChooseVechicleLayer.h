@@ -194,6 +194,9 @@ class ChooseVechicleLayer : public GameBaseLayer {
     // Puts the chosen vehicle into the cart, by touch (moveSeconds 0) or by remote (0.2 s); a
     // drop that completes the wish closes the turn and starts the goodbye.
     void dropIntoCart(float moveSeconds);
+    // A direction key: unless the keys are locked, ends the focused vehicle's actions, moves the
+    // focus to the map's neighbour (if the focus tag has a node) and moves the frame there.
+    void moveFocus(const char* key, int (NavPostionNodeMap::*neighbour)(int) const);
     // The end of a claimed touch: the drop test when `drop`, else a miss.
     void finishTouch(const engine::Vec2& point, bool drop);
 
