@@ -19,8 +19,8 @@
 #include "engine/host/LocalHostBridge.h"
 #include "engine/render/NullBackend.h"
 #include "engine/scene/Scene.h"
-#include "shell/NativeEntries.h"
 #include "shell/RendererStart.h"
+#include "shell/routing/NativeEntries.h"
 
 namespace {
 
