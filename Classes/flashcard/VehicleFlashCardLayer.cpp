@@ -141,9 +141,9 @@ void VehicleFlashCardLayer::cardFly() {
         card->setPosition(-300, 466);
         addChild(card, kTagFirstCard - 1 + n, kTagFirstCard - 1 + n);
         engine::SoundEngine::shared().playEffect(kFlySound);
-        card->runAction(engine::MoveTo::create(
-            0.2f, engine::Vec2(590.0f - 21.0f * static_cast<float>(n),
-                               360.0f + 21.0f * static_cast<float>(n))));
+        card->runAction(
+            engine::MoveTo::create(0.2f, engine::Vec2(590.0f - 21.0f * static_cast<float>(n),
+                                                      360.0f + 21.0f * static_cast<float>(n))));
         ++flyCount;
         runAction(engine::Sequence::create({
             engine::DelayTime::create(0.1f),
