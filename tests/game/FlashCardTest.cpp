@@ -144,7 +144,7 @@ class FlashCardTest : public GameTest {
         }
         EXPECT_EQ(shownFrame(text), language == 0 ? want.textE : want.textC);
         EXPECT_EQ(picture->getPosition(), engine::Vec2(485, 530));
-        EXPECT_EQ(text->getPosition(), engine::Vec2(485, 270));
+        EXPECT_EQ(text->getPosition(), engine::Vec2(485, 310));
         EXPECT_EQ(picture->getZOrder(), 100);
         EXPECT_EQ(text->getZOrder(), 100);
         EXPECT_EQ(child(Layer::kTagPreviousButton) != nullptr, page != 0);
