@@ -10,8 +10,8 @@
 #include "engine/host/HostBridge.h"
 #include "engine/host/LocalHostBridge.h"
 #include "flashcard/VehicleFlashCardScene.h"
-#include "shell/NativeEntries.h"
 #include "shell/RendererStart.h"
+#include "shell/routing/NativeEntries.h"
 
 namespace {
 
