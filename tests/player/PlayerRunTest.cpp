@@ -177,6 +177,23 @@ TEST_F(PlayerRunTest, AReplayThatGoesOtherwiseStopsAtTheFrameItDiverged) {
     EXPECT_EQ(host->frame(), expected);
 }
 
+TEST_F(PlayerRunTest, TheSameSeedGivesTheSameGameAndTwoSeedsDiffer) {
+    // The choose-vehicle game deals its shelf and its animals from the random source.
+    auto chooseGame = [&](std::uint64_t seed) {
+        PlayerHost::Options o = options(false);
+        o.seed = seed;
+        remake(o);
+        start();
+        host->openScreen("choose");
+        ticks(120);
+        EXPECT_EQ(runningName(), "ChooseVechicleScene");
+        return host->describe();
+    };
+    const std::string first = chooseGame(7);
+    EXPECT_EQ(chooseGame(7), first);
+    EXPECT_NE(chooseGame(8), first);
+}
+
 TEST_F(PlayerRunTest, RecordingsThatCannotBePlayedAreRefusedWithTheirReason) {
     const std::string header =
         "{\"wheeloraRun\":1,\"seed\":5,\"width\":1024,\"height\":768,\"videoSeconds\":3.0,"
