@@ -1,6 +1,6 @@
 #include "puzzle/PuzzlePicScene.h"
 
-#include "shell/ActivityStandInLayer.h"
+#include "puzzle/PuzzlePicLayer.h"
 
 PuzzlePicScene* PuzzlePicScene::create() {
     auto* scene = new PuzzlePicScene();
@@ -14,5 +14,9 @@ PuzzlePicScene* PuzzlePicScene::create() {
 
 bool PuzzlePicScene::init() {
     if (!engine::Scene::init()) return false;
-    return ActivityStandInLayer::addTo(this, "Puzzle");
+    // The layer's own initialisation hands it to the autorelease pool, success or not.
+    auto* layer = new PuzzlePicLayer();
+    if (!layer->init()) return false;
+    addChild(layer, 0);
+    return true;
 }

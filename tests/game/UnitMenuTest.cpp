@@ -481,7 +481,7 @@ TEST_F(UnitMenuTest, RouteChosenTwiceBeforeTheLoadingScreenRunsOpensOnlyTheLast)
     runFor(0.7);
     EXPECT_EQ(runningName(), "PuzzlePicScene");
     EXPECT_EQ(engine::Ref::liveCountOf("LoadingLayer"), 0);
-    EXPECT_EQ(engine::Ref::liveCountOf("ActivityStandInLayer"), 1);
+    EXPECT_EQ(engine::Ref::liveCountOf("PuzzlePicLayer"), 1);
     EXPECT_EQ(_targetScene, 0);
 }
 
