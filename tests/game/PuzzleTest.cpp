@@ -149,7 +149,9 @@ TEST_F(PuzzleTest, SixLevelsByTouchShowEachVehicleOnceThenTheWin) {
     EXPECT_TRUE(shows(first, entryOf(layer, first->getTag())["bigImage"].asString()));
     fingerUp(kFarAway);
     runFor(0.3);
+    // Placed, it keeps its big picture, now at full size: the big pictures tile the shadow.
     EXPECT_FLOAT_EQ(first->getScale(), 1.0f);
+    EXPECT_TRUE(shows(first, entryOf(layer, first->getTag())["bigImage"].asString()));
     EXPECT_EQ(first->getPosition(), outline->getPosition());
     EXPECT_FALSE(outline->isVisible());
     EXPECT_EQ(outline->numberOfRunningActions(), 0);
@@ -441,15 +443,15 @@ TEST_F(PuzzleTest, APiecePlacedDuringItsFlightEndsAtItsOutlineUprightAndShown) {
 TEST_F(PuzzleTest, APiecePutBackDuringItsFlightIsAtItsSlotUprightWhenThePutBackEnds) {
     PuzzlePicLayer* layer = openPuzzle();
     for (int i = 0; i < 120 && layer->getTrayPieces().empty(); ++i) frames(1);
-    frames(18);  // 0.3 s into the flight: moving and turning
+    frames(9);  // 0.15 s into the flight: not shown yet, still at its place in the picture
     engine::Sprite* piece = trayPiece(layer, 1);
-    ASSERT_TRUE(piece->isVisible());
+    ASSERT_FALSE(piece->isVisible());
     ASSERT_NE(piece->getPosition(), kSlots[1]);
     fingerDown(onScreen(piece));
     ASSERT_EQ(layer->getSelectedTag(), piece->getTag());
     focusTo(2);
     key(kEnter);   // puts the finger's piece back first; the third slot's piece is still flying
-    runFor(0.25);  // the put-back move is over, the flight would still have 0.2 s to go
+    frames(14);  // the put-back move is over; the flight would still have 0.12 s to go
     EXPECT_EQ(piece->getPosition(), kSlots[1]);
     EXPECT_FLOAT_EQ(piece->getRotation(), 270);
     EXPECT_FLOAT_EQ(piece->getScale(), 1);
