@@ -188,7 +188,10 @@ void PuzzlePicLayer::addOtherChild(int vehicle) {
     const std::string listKey = std::string(v->key) + "Child";
     const engine::PlistValue lines = engine::Plist::readAsset(kLineList)[listKey];
     if (!lines.isArray()) warnOnce(std::string(kLineList) + " has no list " + listKey);
-    for (const engine::PlistValue& entry : lines.arrayItems()) {
+    const auto& entries = lines.arrayItems();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const engine::PlistValue& entry = entries[i];
+        if (!entry.has("tag")) warnNoTag(kLineList, listKey, i);
         engine::Sprite* line =
             engine::Sprite::createWithSpriteFrameName(entry["lineImage"].asString());
         line->setTag(entry["tag"].asInt(-1));
@@ -234,10 +237,7 @@ void PuzzlePicLayer::addScreenSprite(int vehicle) {
     const auto& entries = pieceList.arrayItems();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const engine::PlistValue& entry = entries[i];
-        if (!entry.has("tag")) {
-            warnOnce(std::string(kPieceList) + " " + listKey + " entry " + std::to_string(i) +
-                     " has no tag");
-        }
+        if (!entry.has("tag")) warnNoTag(kPieceList, listKey, i);
         engine::Sprite* piece =
             engine::Sprite::createWithSpriteFrameName(entry["smallImage"].asString());
         piece->setTag(entry["tag"].asInt(-1));
@@ -604,6 +604,10 @@ void PuzzlePicLayer::keyEnterClicked() {
         }
     }
     selectedTag = -1;
+}
+
+void PuzzlePicLayer::warnNoTag(const char* file, const std::string& listKey, std::size_t index) {
+    warnOnce(std::string(file) + " " + listKey + " entry " + std::to_string(index) + " has no tag");
 }
 
 void PuzzlePicLayer::warnOnce(const std::string& line) {

@@ -158,6 +158,8 @@ class PuzzlePicLayer : public GameBaseLayer {
     int readFocusIndex() const;
     // Logs a line about broken layout data once per level.
     void warnOnce(const std::string& line);
+    // warnOnce for a layout entry that lacks its "tag".
+    void warnNoTag(const char* file, const std::string& listKey, std::size_t index);
 
     engine::SpriteBatchNode* pictureNode = nullptr;  // child of the layer
     std::map<std::string, engine::RefPtr<ScreenPoint>> screenPointDic;
