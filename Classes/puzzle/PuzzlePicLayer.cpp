@@ -327,10 +327,15 @@ void PuzzlePicLayer::showPuzzleSuccess() {
     }));
 }
 
+void PuzzlePicLayer::sayName(int vehicle) {
+    if (const Vehicle* v = vehicleFor(vehicle))
+        engine::SoundEngine::shared().playEffect(v->nameSound);
+}
+
 void PuzzlePicLayer::addAudioAndWord() {
     const Vehicle* v = vehicleFor(currentVehicle);
     if (!v) return;
-    engine::SoundEngine::shared().playEffect(v->nameSound);
+    sayName(currentVehicle);
     const auto replay = v->replay;
     runAction(
         engine::Sequence::create(engine::DelayTime::create(1.5f),
@@ -341,27 +346,27 @@ void PuzzlePicLayer::addAudioAndWord() {
 }
 
 void PuzzlePicLayer::playAduioMotoAgain() {
-    engine::SoundEngine::shared().playEffect("pubmotorcycle.mp3");
+    sayName(1);
 }
 
 void PuzzlePicLayer::playAduioBusAgain() {
-    engine::SoundEngine::shared().playEffect("pubbus.mp3");
+    sayName(2);
 }
 
 void PuzzlePicLayer::playAduioBikeAgain() {
-    engine::SoundEngine::shared().playEffect("pubbicycle.mp3");
+    sayName(3);
 }
 
 void PuzzlePicLayer::playAduioPlaneAgain() {
-    engine::SoundEngine::shared().playEffect("pubplane.mp3");
+    sayName(4);
 }
 
 void PuzzlePicLayer::playAduioCarAgain() {
-    engine::SoundEngine::shared().playEffect("pubcar.mp3");
+    sayName(5);
 }
 
 void PuzzlePicLayer::playAduioTrainAgain() {
-    engine::SoundEngine::shared().playEffect("pubtrain.mp3");
+    sayName(6);
 }
 
 void PuzzlePicLayer::GotoNextLevel() {

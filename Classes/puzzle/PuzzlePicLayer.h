@@ -32,6 +32,7 @@ class PuzzlePicLayer : public GameBaseLayer {
     // The settings-store key of the remote's focus index (0, 1 or 2, left to right).
     static constexpr const char* kFocusIndexKey = "currentFocusIndex";
 
+    // An empty layer; init() builds it. The scene creates it with plain new.
     PuzzlePicLayer() = default;
 
     // Enables the remote's keys, then enters the stage.
@@ -95,12 +96,17 @@ class PuzzlePicLayer : public GameBaseLayer {
     void showPuzzleSuccess();
     // Says the vehicle's name (again 1.5 s later) and shows its word at (478, 680).
     void addAudioAndWord();
-    // Each says its vehicle's name once more.
+    // Says "pubmotorcycle.mp3" once more.
     void playAduioMotoAgain();
+    // Says "pubbus.mp3" once more.
     void playAduioBusAgain();
+    // Says "pubbicycle.mp3" once more.
     void playAduioBikeAgain();
+    // Says "pubplane.mp3" once more.
     void playAduioPlaneAgain();
+    // Says "pubcar.mp3" once more.
     void playAduioCarAgain();
+    // Says "pubtrain.mp3" once more.
     void playAduioTrainAgain();
     // Builds the next level, or after the sixth runs the win celebration.
     void GotoNextLevel();
@@ -121,13 +127,19 @@ class PuzzlePicLayer : public GameBaseLayer {
     // The point that Enter tests against the tray pieces for a focus index.
     static engine::Vec2 enterTestPoint(int index);
 
-    // State, for the tests and the tour's checks.
+    // The number (1 to 6) of the picture being built.
     int getCurrentVehicle() const { return currentVehicle; }
+    // 1 for the first picture, up to 6.
     int getLevelCount() const { return levelCount; }
+    // The picked piece's tag; -1 when none.
     int getSelectedTag() const { return selectedTag; }
+    // The focus index that Left or Right read last.
     int getFocusIndex() const { return focusIndex; }
+    // The current vehicle's batch node; null between levels or for no vehicle.
     engine::SpriteBatchNode* getPictureNode() const { return pictureNode; }
+    // The remote's focus frame over the tray.
     engine::Sprite* getFocusFrame() const { return focusFrame; }
+    // The word shown at completion; null before it.
     engine::Sprite* getWordBoard() const { return wordBoard; }
     // The pieces on the tray, in dealing order.
     const std::vector<engine::RefPtr<engine::Sprite>>& getTrayPieces() const { return trayPieces; }
@@ -142,6 +154,8 @@ class PuzzlePicLayer : public GameBaseLayer {
     ~PuzzlePicLayer() override;
 
   private:
+    // Plays the vehicle's name sound.
+    void sayName(int vehicle);
     // Sends the placed piece's slot back into the deal.
     void refillAfterPlacement();
     // The piece's entry in pieceList; null (logged once) when the tag is outside the list.
