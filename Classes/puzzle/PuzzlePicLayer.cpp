@@ -223,7 +223,9 @@ void PuzzlePicLayer::hideLineSprite() {
     const engine::PlistValue lines =
         engine::Plist::readAsset(kLineList)[std::string(v->key) + "Child"];
     for (const engine::PlistValue& entry : lines.arrayItems()) {
-        if (engine::Node* line = pictureNode->getChildByTag(entry["tag"].asInt(-1)))
+        // Without a tag the lookup would find the shadow, whose tag is the default.
+        if (!entry.has("tag")) continue;
+        if (engine::Node* line = pictureNode->getChildByTag(entry["tag"].asInt()))
             line->setVisible(false);
     }
 }
@@ -421,21 +423,22 @@ const engine::PlistValue* PuzzlePicLayer::entryForTag(int tag) {
     return &pieceList[static_cast<std::size_t>(index)];
 }
 
-void PuzzlePicLayer::showPieceFrame(engine::Node* piece, int tag, const char* key, float scale) {
-    const engine::PlistValue* entry = entryForTag(tag);
-    if (entry) {
-        const std::string name = (*entry)[key].asString();
-        piece->setDisplayFrame(engine::SpriteFrameCache::shared().spriteFrameByName(name));
-    }
+void PuzzlePicLayer::showPieceFrame(engine::Node* piece, const engine::PlistValue& entry,
+                                    const char* key, float scale) {
+    const std::string name = entry[key].asString();
+    piece->setDisplayFrame(engine::SpriteFrameCache::shared().spriteFrameByName(name));
     piece->setScale(scale);
 }
 
 void PuzzlePicLayer::StartouchChild(int tag, bool putBack) {
-    if (!pictureNode) return;
+    // A tag outside the list names no piece of this level; the lookup by tag could even find the
+    // shadow, which keeps the default tag.
+    const engine::PlistValue* entry = entryForTag(tag);
+    if (!pictureNode || !entry) return;
     engine::Node* piece = pictureNode->getChildByTag(tag);
     engine::Node* outline = pictureNode->getChildByTag(tag - 100);
     if (!putBack) {
-        if (piece) showPieceFrame(piece, tag, "bigImage", 0.8f);
+        if (piece) showPieceFrame(piece, *entry, "bigImage", 0.8f);
         if (outline) {
             outline->setVisible(true);
             outline->runAction(engine::RepeatForever::create(engine::Blink::create(0.5f, 1)));
@@ -449,7 +452,7 @@ void PuzzlePicLayer::StartouchChild(int tag, bool putBack) {
     }
     if (!piece) return;
     finishFlight(piece);
-    showPieceFrame(piece, tag, "smallImage", 1.0f);
+    showPieceFrame(piece, *entry, "smallImage", 1.0f);
     const auto key = pieceSlotDic.find(std::to_string(selectedTag));
     if (key == pieceSlotDic.end()) return;
     const auto slot = screenPointDic.find(key->second);
@@ -459,7 +462,7 @@ void PuzzlePicLayer::StartouchChild(int tag, bool putBack) {
 }
 
 bool PuzzlePicLayer::judgeChildContainPoint() {
-    if (!pictureNode) return false;
+    if (!pictureNode || !entryForTag(selectedTag)) return false;
     engine::Node* piece = pictureNode->getChildByTag(selectedTag);
     engine::Node* outline = pictureNode->getChildByTag(selectedTag - 100);
     if (!piece || !outline) {
@@ -467,7 +470,6 @@ bool PuzzlePicLayer::judgeChildContainPoint() {
                  (piece ? " has no outline" : " is not in the picture") + "; not placed");
         return false;
     }
-    if (!entryForTag(selectedTag)) return false;
 
     finishFlight(piece);
     piece->runAction(engine::Spawn::create(engine::ScaleTo::create(0.2f, 1.0f),

@@ -160,8 +160,10 @@ class PuzzlePicLayer : public GameBaseLayer {
     void refillAfterPlacement();
     // The piece's entry in pieceList; null (logged once) when the tag is outside the list.
     const engine::PlistValue* entryForTag(int tag);
-    // Shows the piece's frame named by key ("smallImage" or "bigImage") at the scale.
-    void showPieceFrame(engine::Node* piece, int tag, const char* key, float scale);
+    // Shows the frame that the piece's entry names under key ("smallImage" or "bigImage"), at
+    // the scale.
+    void showPieceFrame(engine::Node* piece, const engine::PlistValue& entry, const char* key,
+                        float scale);
     // Ends a deal flight still under way, leaving the piece shown and turned as it would end.
     void finishFlight(engine::Node* piece);
     // Puts back the piece that a finger holds, if any, and forgets the pick.

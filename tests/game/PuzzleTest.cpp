@@ -450,8 +450,8 @@ TEST_F(PuzzleTest, APiecePutBackDuringItsFlightIsAtItsSlotUprightWhenThePutBackE
     fingerDown(onScreen(piece));
     ASSERT_EQ(layer->getSelectedTag(), piece->getTag());
     focusTo(2);
-    key(kEnter);   // puts the finger's piece back first; the third slot's piece is still flying
-    frames(14);  // the put-back move is over; the flight would still have 0.12 s to go
+    key(kEnter);  // puts the finger's piece back first; the third slot's piece is still flying
+    frames(14);   // the put-back move is over; the flight would still have 0.12 s to go
     EXPECT_EQ(piece->getPosition(), kSlots[1]);
     EXPECT_FLOAT_EQ(piece->getRotation(), 270);
     EXPECT_FLOAT_EQ(piece->getScale(), 1);
@@ -652,6 +652,15 @@ TEST_F(BrokenPackTest, BadEntriesAreLoggedOnceAndPutBackWithoutCrashing) {
         EXPECT_EQ(piece->getPosition(), kSlots[std::stoi(key) - 1]) << piece->getTag();
     }
     EXPECT_EQ(left, (std::set<int>{-1, 150, 103}));
+    // The shadow keeps the default tag, -1, like the piece without one: it is left alone.
+    int shadows = 0;
+    for (const auto& child : layer->getPictureNode()->getChildren()) {
+        if (child->describeFrame().find("shadow") == std::string::npos) continue;
+        ++shadows;
+        EXPECT_FLOAT_EQ(child->getScale(), 1);
+        EXPECT_TRUE(child->isVisible());
+    }
+    EXPECT_EQ(shadows, 1);
     EXPECT_TRUE(effectTimes("succeed.mp3").empty());
     EXPECT_EQ(engine::Log::count("has no tag"), 1);
     EXPECT_EQ(engine::Log::count("piece tag 150 is outside the piece list"), 1);
