@@ -1,5 +1,6 @@
 #include "shell/GameBaseLayer.h"
 
+#include <limits>
 #include <vector>
 
 #include "engine/actions/Animate.h"
@@ -68,6 +69,12 @@ void GameBaseLayer::AddParticle() {
     addChild(particle, 1102);
 }
 
+int GameBaseLayer::celebrationZOrder(int tag) {
+    // A tag from the list may be any integer; tag + 1000 must not overflow.
+    return tag > std::numeric_limits<int>::max() - 1000 ? std::numeric_limits<int>::max()
+                                                        : tag + 1000;
+}
+
 void GameBaseLayer::WinGame() {
     engine::SoundEngine::shared().stopBackgroundMusic();
     engine::SoundEngine::shared().playEffect("tgfgameWin.mp3");
@@ -78,7 +85,7 @@ void GameBaseLayer::WinGame() {
         engine::Sprite* picture = engine::Sprite::create(entry["image-h"].asString());
         picture->setTag(tag);
         picture->setPosition(entry["x-hd"].asInt(), entry["y-hd"].asInt());
-        addChild(picture, tag + 1000);
+        addChild(picture, celebrationZOrder(tag));
         float degreesPerSecond = 0;
         switch (tag) {
             case 103:

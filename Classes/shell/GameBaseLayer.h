@@ -24,6 +24,8 @@ class GameBaseLayer : public engine::Layer {
     void WinAutoBack();
     // Plays the win celebration from "gamebaseimagelist.plist" and returns to the menu 3.5 s later.
     void WinGame();
+    // The z-order of a celebration picture with the given tag: tag + 1000, at most the top of int.
+    static int celebrationZOrder(int tag);
     // Adds the self-removing win particle effect at the screen centre, z 1102.
     void AddParticle();
     // Runs on target the frame animation "<prefix><n>.png", n = 1..count (direction 0) or

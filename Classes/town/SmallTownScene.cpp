@@ -1,6 +1,6 @@
 #include "town/SmallTownScene.h"
 
-#include "shell/ActivityStandInLayer.h"
+#include "town/SmallTownLayer.h"
 
 SmallTownScene* SmallTownScene::create() {
     auto* scene = new SmallTownScene();
@@ -14,5 +14,9 @@ SmallTownScene* SmallTownScene::create() {
 
 bool SmallTownScene::init() {
     if (!engine::Scene::init()) return false;
-    return ActivityStandInLayer::addTo(this, "Small town");
+    // The layer's own initialisation hands it to the autorelease pool, success or not.
+    auto* layer = new SmallTownLayer();
+    if (!layer->init()) return false;
+    addChild(layer, 0);
+    return true;
 }

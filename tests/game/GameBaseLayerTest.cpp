@@ -1,7 +1,9 @@
 // The activity base layer: the win celebration, the numbered frame animation, the way back to
 // the menu and the clean-up when leaving the stage; and the shared UI helpers it uses.
 
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameTest.h"
@@ -152,6 +154,13 @@ TEST_F(GameBaseLayerTest, CelebrationWithoutItsFilesStillReturnsToTheMenu) {
     runFor(3);
     EXPECT_EQ(runningName(), "UnitMenuScene");  // an empty menu, but the return still came
     engine::FileUtils::shared().setAssetRoot(pack);
+}
+
+TEST(GameBaseLayerZOrder, CelebrationPicturesSitAboveTheGameWithoutOverflow) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const std::pair<int, int> cases[] = {{0, 1000},          {107, 1107},  {kMax - 1000, kMax},
+                                         {kMax - 999, kMax}, {kMax, kMax}, {kMin, kMin + 1000}};
+    for (const auto& c : cases) EXPECT_EQ(GameBaseLayer::celebrationZOrder(c.first), c.second);
 }
 
 TEST_F(GameBaseLayerTest, FrameAnimationOrderAndAnyNameLength) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/Plist.h"
@@ -205,7 +206,9 @@ bool ParticleSystem::initWithDictionary(const PlistValue& dict, const std::strin
     else
         blend_ = BlendMode::Alpha;
 
-    emissionRate_ = life_ > 0 ? float(totalParticles_) / life_ : 0;
+    // A life of 0 (a burst, "0 plus or minus a variance") emits every particle at once.
+    emissionRate_ =
+        life_ > 0 ? float(totalParticles_) / life_ : std::numeric_limits<float>::infinity();
     particles_.reserve(std::size_t(std::min(totalParticles_, 10000)));
     active_ = true;
     return true;
