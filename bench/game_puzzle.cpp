@@ -22,8 +22,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "puzzle/PuzzlePicLayer.h"
-#include "shell/NativeEntries.h"
 #include "shell/RendererStart.h"
+#include "shell/routing/NativeEntries.h"
 
 namespace {
 

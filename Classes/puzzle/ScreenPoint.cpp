@@ -1,10 +1,10 @@
 #include "puzzle/ScreenPoint.h"
 
+#include "engine/base/Create.h"
+
 ScreenPoint* ScreenPoint::create(int x, int y) {
     auto* point = new ScreenPoint();
-    point->initWithXandY(x, y);
-    point->autorelease();
-    return point;
+    return engine::finishCreate(point, point->initWithXandY(x, y));
 }
 
 bool ScreenPoint::initWithXandY(int x, int y) {
