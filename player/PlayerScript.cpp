@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "PlayerHost.h"
+#include "PlayerScreens.h"
 
 namespace {
 
@@ -56,9 +57,11 @@ std::optional<PlayerScript> PlayerScript::parse(const std::string& text, std::st
             if (!readNumbers(in, 1, v) || v[0] < 0) return fail("wait takes seconds (>= 0)");
             step.kind = PlayerScriptStep::Kind::Wait;
             step.seconds = v[0];
-        } else if (word == "tap") {
-            if (!readNumbers(in, 2, v)) return fail("tap takes x y");
-            step.kind = PlayerScriptStep::Kind::Tap;
+        } else if (word == "tap" || word == "press" || word == "release") {
+            if (!readNumbers(in, 2, v)) return fail(word + " takes x y");
+            step.kind = word == "tap"     ? PlayerScriptStep::Kind::Tap
+                        : word == "press" ? PlayerScriptStep::Kind::Press
+                                          : PlayerScriptStep::Kind::Release;
             step.x = float(v[0]);
             step.y = float(v[1]);
         } else if (word == "drag") {
@@ -86,6 +89,10 @@ std::optional<PlayerScript> PlayerScript::parse(const std::string& text, std::st
                 return fail("snapshot takes a name of letters, digits, '-' and '_'");
         } else if (word == "describe") {
             step.kind = PlayerScriptStep::Kind::Describe;
+        } else if (word == "open") {
+            step.kind = PlayerScriptStep::Kind::Open;
+            if (!(in >> step.name) || !PlayerScreens::isName(step.name))
+                return fail("open takes a screen: " + PlayerScreens::nameList());
         } else {
             return fail("unknown step '" + word + "'");
         }
@@ -128,6 +135,14 @@ std::vector<std::string> PlayerScript::run(PlayerHost& host, const std::string& 
                 host.mouseUp(s.x, s.y);
                 host.tick(kFrame);
                 break;
+            case PlayerScriptStep::Kind::Press:
+                host.mouseDown(s.x, s.y);
+                host.tick(kFrame);
+                break;
+            case PlayerScriptStep::Kind::Release:
+                host.mouseUp(s.x, s.y);
+                host.tick(kFrame);
+                break;
             case PlayerScriptStep::Kind::Drag: {
                 host.mouseDown(s.x, s.y);
                 host.tick(kFrame);
@@ -159,6 +174,10 @@ std::vector<std::string> PlayerScript::run(PlayerHost& host, const std::string& 
             case PlayerScriptStep::Kind::Describe:
                 std::printf("%s\n", host.describe().c_str());
                 std::fflush(stdout);
+                break;
+            case PlayerScriptStep::Kind::Open:
+                host.openScreen(s.name);
+                host.tick(kFrame);
                 break;
         }
     }

@@ -18,11 +18,14 @@ TEST(PlayerScriptTest, ParsesEveryStep) {
         "key enter\n"
         "key 7\n"
         "snapshot main-menu_1\n"
-        "describe\n",
+        "describe\n"
+        "press 100 200\n"
+        "release 300 400\n"
+        "open story\n",
         &error);
     ASSERT_TRUE(s) << error;
     const auto& st = s->steps();
-    ASSERT_EQ(st.size(), 8u);
+    ASSERT_EQ(st.size(), 11u);
     EXPECT_EQ(st[0].kind, Kind::Wait);
     EXPECT_DOUBLE_EQ(st[0].seconds, 1.5);
     EXPECT_EQ(st[0].line, 3);
@@ -37,6 +40,12 @@ TEST(PlayerScriptTest, ParsesEveryStep) {
     EXPECT_EQ(st[5].key, "7");
     EXPECT_EQ(st[6].name, "main-menu_1");
     EXPECT_EQ(st[7].kind, Kind::Describe);
+    EXPECT_EQ(st[8].kind, Kind::Press);
+    EXPECT_FLOAT_EQ(st[8].y, 200);
+    EXPECT_EQ(st[9].kind, Kind::Release);
+    EXPECT_FLOAT_EQ(st[9].x, 300);
+    EXPECT_EQ(st[10].kind, Kind::Open);
+    EXPECT_EQ(st[10].name, "story");
 }
 
 TEST(PlayerScriptTest, NamesTheFirstBadLine) {
@@ -56,6 +65,12 @@ TEST(PlayerScriptTest, NamesTheFirstBadLine) {
         {"snapshot\n", "line 1: snapshot takes a name of letters, digits, '-' and '_'"},
         {"jump 3\n", "line 1: unknown step 'jump'"},
         {"tap 1 2 3\n", "line 1: unexpected '3'"},
+        {"press 1\n", "line 1: press takes x y"},
+        {"release\n", "line 1: release takes x y"},
+        {"open attic\n",
+         "line 1: open takes a screen: menu, cards, puzzle, town, choose, study, parents, story"},
+        {"open\n",
+         "line 1: open takes a screen: menu, cards, puzzle, town, choose, study, parents, story"},
     };
     for (const Case& c : cases) {
         std::string error;
