@@ -1,7 +1,6 @@
 #include "engine/assets/Texture.h"
 
 #include <algorithm>
-#include <cmath>
 #include <new>
 
 #include "engine/assets/FileUtils.h"

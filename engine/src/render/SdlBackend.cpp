@@ -325,11 +325,6 @@ bool SdlBackend::fillThroughStrip(const SDL_FRect& r, const Color4B& c) {
     return true;
 }
 
-void SdlBackend::setPrescaling(bool on) {
-    prescaling_ = on;
-    while (!on && !prescaled_.empty()) dropPrescaled(prescaled_.begin());
-}
-
 void SdlBackend::dropPrescaled(std::list<Prescaled>::iterator it) {
     auto& mine = it->owner->prescaled;
     mine.erase(std::find(mine.begin(), mine.end(), it));

@@ -15,7 +15,8 @@
 // are all opaque (the texture's, or the sprite frame's rectangle) is drawn unblended; a copy drawn
 // at the same scaled size for several frames in a row is scaled once into a pre-scaled copy that
 // later frames copy unscaled (kept within kPrescaleBudgetBytes, least recently used dropped first,
-// and never made for sizes that change from frame to frame, such as a pop-in); and the clear is
+// and never made for sizes that change from frame to frame, such as a pop-in); a translucent
+// solid rectangle (a fade's veil) is blended as copies of a strip of its colour; and the clear is
 // skipped when the first quad of a frame is an opaque copy over the whole target.
 //
 // Blending: SDL's software renderer has only its fixed blend modes, so premultiplied textures are
@@ -102,8 +103,6 @@ class SdlBackend : public RenderBackend {
     // Pre-scaled copies held now, and their bytes.
     std::size_t prescaledHeld() const { return prescaled_.size(); }
     std::size_t prescaledBytes() const { return prescaledBytes_; }
-    // Turns pre-scaling on or off (on for software renderers; tests compare both).
-    void setPrescaling(bool on);
     // Frames whose clear was skipped under an opaque full-target copy.
     long clearsSkipped() const { return clearsSkipped_; }
     // The SDL renderer (benchmarks compare against raw SDL calls through it).
