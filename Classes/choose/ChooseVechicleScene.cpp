@@ -1,15 +1,11 @@
 #include "choose/ChooseVechicleScene.h"
 
+#include "engine/base/Create.h"
 #include "shell/ActivityStandInLayer.h"
 
 ChooseVechicleScene* ChooseVechicleScene::create() {
     auto* scene = new ChooseVechicleScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::finishCreate(scene, scene->init());
 }
 
 bool ChooseVechicleScene::init() {

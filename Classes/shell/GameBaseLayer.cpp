@@ -21,8 +21,8 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
-#include "menu/UnitMenuScene.h"
 #include "shell/PersonalApi.h"
+#include "shell/SceneRoutes.h"
 
 bool GameBaseLayer::init() {
     autorelease();
@@ -56,7 +56,7 @@ void GameBaseLayer::WinAutoBack() {
 }
 
 void GameBaseLayer::returnToMenu() {
-    engine::Scene* menu = UnitMenuScene::create();
+    engine::Scene* menu = createMenuScene();
     engine::Director::shared().replaceScene(engine::TransitionFade::create(0.3f, menu));
     engine::SoundEngine::shared().stopBackgroundMusic();
 }

@@ -1,15 +1,11 @@
 #include "town/SmallTownScene.h"
 
+#include "engine/base/Create.h"
 #include "town/SmallTownLayer.h"
 
 SmallTownScene* SmallTownScene::create() {
     auto* scene = new SmallTownScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::finishCreate(scene, scene->init());
 }
 
 bool SmallTownScene::init() {

@@ -25,8 +25,8 @@
 #include "shell/ActivityStandInLayer.h"
 #include "shell/CloseAppRequest.h"
 #include "shell/Globals.h"
-#include "shell/NativeEntries.h"
 #include "shell/RendererStart.h"
+#include "shell/routing/NativeEntries.h"
 
 namespace {
 

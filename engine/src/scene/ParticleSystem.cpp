@@ -12,6 +12,7 @@
 #include "engine/assets/PlistValue.h"
 #include "engine/assets/Texture.h"
 #include "engine/assets/TextureCache.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/render/RenderContext.h"
@@ -107,12 +108,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
 ParticleSystem* ParticleSystem::createWithDictionary(const PlistValue& dict,
                                                      const std::string& nameForLog) {
     auto* system = new ParticleSystem;
-    if (system->initWithDictionary(dict, nameForLog)) {
-        system->autorelease();
-        return system;
-    }
-    delete system;
-    return nullptr;
+    return finishCreate(system, system->initWithDictionary(dict, nameForLog));
 }
 
 bool ParticleSystem::initWithDictionary(const PlistValue& dict, const std::string& nameForLog) {

@@ -246,11 +246,18 @@ TEST_F(SoundEngineTest, DamagedSoundsAreNamedOnceWhicheverBackendRuns) {
     } cases[] = {
         {"whole.wav", wav, ""},
         {"whole.mp3", mp3, ""},
-        {"whole.ogg", std::string("OggS\0\x02", 6) + std::string(20, '\0') + "\x01\x03" "abc", ""},
+        {"whole.ogg",
+         std::string("OggS\0\x02", 6) + std::string(20, '\0') +
+             "\x01\x03"
+             "abc",
+         ""},
         {"cut.wav", wav.substr(0, wav.size() / 2), "truncated RIFF chunk"},
         {"cut.mp3", mp3.substr(0, mp3.size() - 100), "truncated MPEG frame"},
         {"noise.mp3", mp3.substr(0, 14 + 208) + std::string(300, '\x11'), "damaged MPEG frame"},
-        {"cut.ogg", std::string("OggS\0\x02", 6) + std::string(20, '\0') + "\x01\x09" "abc",
+        {"cut.ogg",
+         std::string("OggS\0\x02", 6) + std::string(20, '\0') +
+             "\x01\x09"
+             "abc",
          "truncated Ogg page"},
         {"text.mp3", "just words", "not a WAV, MP3 or Ogg"},
         {"nodata.wav", wav.substr(0, 36), "no data chunk"},
