@@ -432,8 +432,8 @@ TEST_F(PvrCczTest, ShortFileClaimingAHugeLengthAllocatesOnlyWhatItInflates) {
     // present: refused as truncated without reserving the claim.
     Pvr3 p;
     p.w = p.h = 4096;
-    const std::string s = cczHeader((64u << 20) + 52) +
-                          PvrCcz::wrapCcz(p.bytes() + std::string(64, 'a')).substr(16);
+    const std::string s =
+        cczHeader((64u << 20) + 52) + PvrCcz::wrapCcz(p.bytes() + std::string(64, 'a')).substr(16);
     PvrCcz::Image img;
     EXPECT_FALSE(PvrCcz::decode(s, "claim", img));
     EXPECT_TRUE(Log::contains("header says"));
