@@ -1,7 +1,7 @@
 #include "choose/ChooseVechicleScene.h"
 
+#include "choose/ChooseVechicleLayer.h"
 #include "engine/base/Create.h"
-#include "shell/ActivityStandInLayer.h"
 
 ChooseVechicleScene* ChooseVechicleScene::create() {
     auto* scene = new ChooseVechicleScene();
@@ -10,5 +10,10 @@ ChooseVechicleScene* ChooseVechicleScene::create() {
 
 bool ChooseVechicleScene::init() {
     if (!engine::Scene::init()) return false;
-    return ActivityStandInLayer::addTo(this, "Choose the vehicle");
+    // The layer's base initialisation hands it to the autorelease pool, success or not: it is
+    // never deleted here.
+    auto* layer = new ChooseVechicleLayer();
+    if (!layer->init()) return false;
+    addChild(layer, 0);
+    return true;
 }

@@ -291,6 +291,7 @@ void UnitMenuLayer::stopActionByTag() {
 }
 
 void UnitMenuLayer::buttonClicked(engine::Ref* sender) {
+    if (sceneChange_.refused(className())) return;
     backLevel = 2;
     auto* item = dynamic_cast<engine::Node*>(sender);
     const Route* route = item ? routeFor(item->getTag()) : nullptr;
@@ -300,6 +301,7 @@ void UnitMenuLayer::buttonClicked(engine::Ref* sender) {
 }
 
 void UnitMenuLayer::pushLayer(TargetScenes target) {
+    if (!sceneChange_.claim(className())) return;
     _targetScene = target;
     engine::Director::shared().replaceScene(createLoadingScene());
 }
@@ -329,6 +331,7 @@ void UnitMenuLayer::keyEnterClicked() {
     engine::log("UnitMenuLayer::keyEnterClicked %d", focusTag_);
     const Route* route = routeFor(focusTag_);
     if (!route) return;
+    if (sceneChange_.refused(className())) return;
     sendUmengMsg(route->event, UMengEventTypeEvent);
     engine::SoundEngine::shared().playEffect(kClickSound);
     pushLayer(route->target);

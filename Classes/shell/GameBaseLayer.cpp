@@ -47,11 +47,13 @@ void GameBaseLayer::keyLeftClicked() {}
 void GameBaseLayer::keyRightClicked() {}
 
 void GameBaseLayer::buttonClicked() {
+    if (!claimSceneChange()) return;
     engine::SoundEngine::shared().playEffect("basebackaudio.mp3");
     returnToMenu();
 }
 
 void GameBaseLayer::WinAutoBack() {
+    if (!claimSceneChange()) return;
     returnToMenu();
 }
 

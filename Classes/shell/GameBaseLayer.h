@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/scene/Layer.h"
+#include "shell/SceneChangeGuard.h"
 
 class GameBaseLayer : public engine::Layer {
   public:
@@ -19,8 +20,10 @@ class GameBaseLayer : public engine::Layer {
     void keyRightClicked() override;
 
     // Returns to a new main menu with the back sound (0.3 s fade; the music stops).
+    // Does nothing once the layer has asked for a scene change (logged once).
     void buttonClicked();
     // Returns to a new main menu without a sound (0.3 s fade; the music stops).
+    // Does nothing once the layer has asked for a scene change (logged once).
     void WinAutoBack();
     // Plays the win celebration from "gamebaseimagelist.plist" and returns to the menu 3.5 s later.
     void WinGame();
@@ -41,7 +44,13 @@ class GameBaseLayer : public engine::Layer {
     GameBaseLayer() = default;
     ~GameBaseLayer() override;
 
+    // True for the layer's first scene change; false, logged once, for every later one. Every
+    // way out of an activity asks this first, so only one next scene is ever built.
+    bool claimSceneChange() { return sceneChange_.claim(className()); }
+
   private:
     // A fresh main menu through a 0.3 s fade; stops the background music.
     void returnToMenu();
+
+    SceneChangeGuard sceneChange_;
 };

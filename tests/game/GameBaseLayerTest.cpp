@@ -129,17 +129,29 @@ TEST_F(GameBaseLayerTest, WinCelebrationThenReturnToTheMenu) {
     EXPECT_EQ(engine::Ref::liveCountOf("WinTestLayer"), 0);
 }
 
+// A layer asks for one scene change: Back twice in one frame, or a late Back in the last 0.3 s
+// before the win's own return, builds one menu, and the live menu keeps its sounds.
 TEST_F(GameBaseLayerTest, BackDuringTheCelebrationReturnsOnce) {
-    WinTestLayer* layer = runWinLayer();
-    layer->WinGame();
-    frames(1);
-    layer->buttonClicked();
-    layer->buttonClicked();  // twice in one frame: the later fade wins
-    runFor(4);               // the celebration's own return never comes: the layer is gone
-    EXPECT_EQ(runningName(), "UnitMenuScene");
-    EXPECT_EQ(engine::Ref::liveCountOf("UnitMenuLayer"), 1);
-    EXPECT_EQ(engine::Ref::liveCountOf("WinTestLayer"), 0);
-    EXPECT_EQ(engine::SoundLog::count("playEffect", "basebackaudio.mp3"), 2);
+    for (double backAt : {kFrame, 3.5 - 0.2}) {
+        WinTestLayer* layer = runWinLayer();
+        layer->WinGame();
+        const double won = engine::Clock::now();
+        runFor(backAt);
+        engine::SoundLog::clear();
+        engine::Log::clear();
+        layer->buttonClicked();
+        layer->buttonClicked();
+        runFor(won + 4 - engine::Clock::now());  // the celebration's own return falls in the fade
+        EXPECT_EQ(runningName(), "UnitMenuScene") << backAt;
+        engine::AutoreleasePool::shared().drain();
+        EXPECT_EQ(engine::Ref::liveCountOf("UnitMenuLayer"), 1) << backAt;
+        EXPECT_EQ(engine::Ref::liveCountOf("WinTestLayer"), 0) << backAt;
+        EXPECT_EQ(engine::SoundLog::count("playEffect", "basebackaudio.mp3"), 1) << backAt;
+        EXPECT_EQ(engine::SoundLog::count("unloadEffect"), 0) << backAt;
+        EXPECT_EQ(engine::Log::count("further navigation ignored"), 1) << backAt;
+        resetLaunchForTests();
+        engine::AutoreleasePool::shared().drain();
+    }
 }
 
 TEST_F(GameBaseLayerTest, CelebrationWithoutItsFilesStillReturnsToTheMenu) {
