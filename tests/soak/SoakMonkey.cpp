@@ -154,6 +154,12 @@ void SoakMonkey::launch() {
     });
     b.setMethod(kWheelora, "closeApp", "()V", [this](const auto&) { askedToClose_ = true; });
     b.setMethod(kUmeng, "sendAnalyticsMeg", "(Ljava/lang/String;I)V", nullptr);
+    const std::set<std::string>& absent = options_.absentMethods;
+    if (absent.count("all")) b.removeAllMethods();
+    if (absent.count("playVideo")) b.removeMethod(kWheelora, "playVideo", "(I)V");
+    if (absent.count("closeApp")) b.removeMethod(kWheelora, "closeApp", "()V");
+    if (absent.count("sendAnalyticsMeg"))
+        b.removeMethod(kUmeng, "sendAnalyticsMeg", "(Ljava/lang/String;I)V");
     engine::HostBridge::setShared(&b);
     hostCallsSeen_ = b.calls().size();
     fingers_.clear();
@@ -162,10 +168,9 @@ void SoakMonkey::launch() {
 
     EngineHost::setPaths(options_.assetDir, options_.dataDir);
     EngineHost::init(kWidth, kHeight);
-    if (pendingVideo_ == 20) {  // the launch video, answered as it ends
-        pendingVideo_ = -1;
-        wheeloraNativeCallback();
-    }
+    // The launch video ends (a host that cannot show it ends it at once).
+    pendingVideo_ = -1;
+    wheeloraNativeCallback();
     for (int i = 0; i < 180; ++i) step(kFrame);  // the menu's entrance
     engine::Scene* scene = engine::Director::shared().getRunningScene();
     if (!scene) {
@@ -382,6 +387,7 @@ void SoakMonkey::oneEvent() {
 
 void SoakMonkey::checkLog() {
     for (const std::string& line : engine::Log::lines()) {
+        if (line == "jni:此函数不存在" || line == "jni:此方法不存在") ++result_.missingMethodLines;
         const std::string why = faultIn(line);
         if (!why.empty()) fault(why + ": " + line);
     }

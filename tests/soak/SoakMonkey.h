@@ -30,6 +30,9 @@ class SoakMonkey {
         long events = 10000;
         int drawEvery = 16;    // a software frame is drawn for one step in this many (1: every)
         int backEvery = 1500;  // about how many events pass before the monkey heads back
+        // Host methods the host lacks ("playVideo", "closeApp", "sendAnalyticsMeg"; "all": the
+        // host classes themselves are missing). Each call to one costs a log line, nothing more.
+        std::set<std::string> absentMethods;
         std::string assetDir;
         std::string dataDir;
     };
@@ -40,6 +43,7 @@ class SoakMonkey {
         std::set<std::string> screens;    // scene class names reached
         std::vector<std::string> faults;  // empty when the run passed
         int menuChecks = 0;               // returns to the menu whose counts were compared
+        long missingMethodLines = 0;      // log lines telling of a host method not there
         // Textures still cached at the menu beyond the first menu's, by the screen last left.
         std::map<std::string, int> cachedAtMenu;
     };

@@ -1,9 +1,11 @@
 // The soak run: the seeded monkey over the whole app, with a watchdog for hangs.
 // Usage: wheelora-soak [--seed N] [--events N] [--draw-every N] [--assets DIR] [--data DIR]
+//                     [--without METHOD,...] [--min-screens N]
 // Prints the screens reached, the events run and the events per second; exits 1 on a fault
 // (each named with its event and seed: the same seed and count replay it exactly).
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -38,6 +40,7 @@ void watch(std::atomic<bool>& done, int seconds, std::uint64_t seed) {
 
 int main(int argc, char** argv) {
     SoakMonkey::Options o;
+    int minScreens = 0;
     o.assetDir = WHEELORA_BINARY_DIR "/assets";
     o.dataDir = WHEELORA_BINARY_DIR "/soak-data";
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -48,6 +51,14 @@ int main(int argc, char** argv) {
             o.events = std::strtol(value.c_str(), nullptr, 10);
         else if (arg == "--draw-every")
             o.drawEvery = std::atoi(value.c_str());
+        else if (arg == "--without") {
+            for (std::size_t at = 0; at <= value.size();) {
+                const std::size_t comma = std::min(value.find(',', at), value.size());
+                o.absentMethods.insert(value.substr(at, comma - at));
+                at = comma + 1;
+            }
+        } else if (arg == "--min-screens")
+            minScreens = std::atoi(value.c_str());
         else if (arg == "--assets")
             o.assetDir = value;
         else if (arg == "--data")
@@ -75,6 +86,12 @@ int main(int argc, char** argv) {
     std::printf("\n");
     for (const auto& [screen, n] : r.cachedAtMenu)
         std::printf("note: %d texture(s) of %s still cached at the menu\n", n, screen.c_str());
+    if (!o.absentMethods.empty())
+        std::printf("log lines for host methods not there: %ld\n", r.missingMethodLines);
     for (const std::string& f : r.faults) std::printf("FAULT %s\n", f.c_str());
+    if (int(r.screens.size()) < minScreens) {
+        std::printf("FAULT only %zu screens reached, %d wanted\n", r.screens.size(), minScreens);
+        return 1;
+    }
     return r.faults.empty() ? 0 : 1;
 }
