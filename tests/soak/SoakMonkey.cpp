@@ -277,9 +277,10 @@ void SoakMonkey::goBackToMenu() {
     const std::vector<float> xs(ids.size(), 0.0f);
     EngineHost::touchesCancel(ids, xs, xs);
     fingers_.clear();
-    for (int i = 0; i < 180; ++i) step(kFrame);  // the entrance, then rest
     answerHost();
-    compareWithBaseline();
+    for (int i = 0; i < 180; ++i) step(kFrame);  // the entrance, then rest
+    // A host callback answered late may have moved on (a story's scene change): checked later.
+    if (atMenu()) compareWithBaseline();
     sinceMenu_ = 0;
 }
 
