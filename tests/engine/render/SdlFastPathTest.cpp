@@ -248,6 +248,64 @@ TEST_F(SdlFastPathTest, EveryShortcutDrawsWhatThePlainPathDraws) {
     }
 }
 
+TEST_F(SdlFastPathTest, QuadsHeldAtAnAngleDrawWhatGeometryDraws) {
+    // Sprites at fixed angles, scaled and faded, moving by fractions of a pixel every
+    // frame, drawn as copies of pre-drawn copies once held; each frame is compared with a new
+    // backend, which has no copies yet and draws them as geometry.
+    Texture* sheet = mixedSheet();
+    RefPtr<Texture> twin = mixedSheet();
+    SpriteFrame* opaque =
+        SpriteFrame::create(sheet, Rect(0, 0, 32, 32), false, Vec2(), Size(32, 32), "o");
+    SpriteFrame* soft =
+        SpriteFrame::create(sheet, Rect(32, 0, 32, 32), false, Vec2(), Size(32, 32), "s");
+    ASSERT_TRUE(opaque && soft);
+    Scene* scene = Scene::create();
+    struct Placed {
+        Sprite* sprite;
+        float x, y, dx, dy;
+    };
+    std::vector<Placed> placed;
+    auto place = [&](SpriteFrame* f, float x, float y, float angle, float scale, float dx,
+                     float dy) {
+        Sprite* s = Sprite::createWithSpriteFrame(f);
+        s->setRotation(angle);
+        s->setScale(scale);
+        scene->addChild(s);
+        placed.push_back({s, x, y, dx, dy});
+        return s;
+    };
+    place(opaque, 30, 40, -10, 1.0f, 0.37f, 0.21f);
+    place(soft, 80, 90, 11, 1.3f, -0.29f, 0.43f);
+    place(opaque, 90, 30, 33, 0.9f, 0.5f, -0.5f)->setOpacity(150);
+    place(soft, 40, 95, -47, 1.0f, 0.13f, -0.61f);
+    place(soft, -4, 64, 20, 1.0f, 0.0f, 0.3f);                   // partly off the target
+    Sprite* turning = place(soft, 64, 64, 0, 1.1f, 0.2f, 0.2f);  // a new angle every frame
+
+    director().setRenderBackend(recorder_.get());
+    director().runWithScene(scene);
+    for (int i = 0; i < 12; ++i) {
+        for (Placed& p : placed) p.sprite->setPosition(p.x + p.dx * i, p.y + p.dy * i);
+        turning->setRotation(7.0f * float(i));
+        step();
+        std::unique_ptr<SdlBackend> plain = SdlBackend::createOffscreen(kSide, kSide);
+        plain->beginFrame();
+        for (Quad q : recorder_->quads) {
+            q.texture = twin.get();  // the sheet's own SDL copy stays with the backend under test
+            plain->drawQuad(q);
+        }
+        plain->endFrame();
+        std::vector<std::uint8_t> expected;
+        ASSERT_TRUE(plain->readPixels(expected));
+        EXPECT_EQ(plain->geometryDrawn(), i == 0 ? 5 : 6);
+        const Difference d = compare(frame(), expected);
+        EXPECT_EQ(d.over, 0) << "frame " << i << ": largest difference " << d.largest;
+    }
+    // The held angles have their copies (a moving one a few whole-pixel shapes) and drew from them.
+    EXPECT_GE(backend_->prescaledHeld(), 5u);
+    EXPECT_LT(backend_->geometryDrawn(), 6 * 12 - 20);
+    EXPECT_LE(backend_->prescaledBytes(), SdlBackend::kPrescaleBudgetBytes);
+}
+
 TEST_F(SdlFastPathTest, PrescaledCopiesStayWithinTheirBudgetAndGoWhenUnused) {
     // Sixteen 512 x 512 pictures drawn at 1.5: 2.25 MiB each once scaled, 36 MiB in all.
     std::vector<RefPtr<Texture>> pictures;
