@@ -170,14 +170,16 @@ bool SdlBackend::makeTarget() {
     return true;
 }
 
-void SdlBackend::dropStrip() {
+void SdlBackend::dropWorkTextures() {
     if (strip_) SDL_DestroyTexture(strip_);
     strip_ = nullptr;
+    if (scratch_) SDL_DestroyTexture(scratch_->texture);
+    scratch_.reset();
 }
 
 SdlBackend::~SdlBackend() {
     releaseAllTextures();
-    dropStrip();
+    dropWorkTextures();
     if (target_) SDL_DestroyTexture(target_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -407,7 +409,7 @@ bool SdlBackend::copyTurned(TextureEntry& e, const Vec2 p[4], const Vec2 uv[4], 
         std::memcpy(&key.v[9 + 2 * i], &uv[i].x, sizeof(float));
         std::memcpy(&key.v[10 + 2 * i], &uv[i].y, sizeof(float));
     }
-    Prescaled* made = prescaledFor(e, key, w, h, [&] {
+    const auto drawUnblended = [&] {
         // The texels as they are, unblended: blending and colour come with the copy.
         Vec2 at[4];
         for (int i = 0; i < 4; ++i) at[i] = Vec2(float(ix[i] - x0), float(iy[i] - y0));
@@ -415,13 +417,39 @@ bool SdlBackend::copyTurned(TextureEntry& e, const Vec2 p[4], const Vec2 uv[4], 
         drawGeometry(e.texture, at, uv, Color4B{255, 255, 255, 255});
         --geometry_;
         return true;
-    });
-    if (!made) return false;
+    };
     // Pixels outside the quad are clear, so the copy blends even where the quad would not.
-    made->state.apply(made->texture,
-                      mode == SDL_BLENDMODE_ADD ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND, c);
+    const SDL_BlendMode blend =
+        SDL_BlendMode(mode) == SDL_BLENDMODE_ADD ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     const SDL_Rect dst{x0, y0, w, h};
-    SDL_RenderCopy(renderer_, made->texture, nullptr, &dst);
+    if (Prescaled* made = prescaledFor(e, key, w, h, drawUnblended)) {
+        made->state.apply(made->texture, blend, c);
+        SDL_RenderCopy(renderer_, made->texture, nullptr, &dst);
+        ++copies_;
+        return true;
+    }
+    // Not held (yet): the same through a scratch picture, which SDL blends faster than geometry.
+    if (!scratch_ || scratch_->key.v[0] < w || scratch_->key.v[1] < h) {
+        const int sw = std::max(w, scratch_ ? scratch_->key.v[0] : 0);
+        const int sh = std::max(h, scratch_ ? scratch_->key.v[1] : 0);
+        if (scratch_) SDL_DestroyTexture(scratch_->texture);
+        scratch_.reset();
+        SDL_Texture* t = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, sw, sh);
+        if (!t) return false;
+        scratch_.reset(new Prescaled{nullptr, PrescaleKey{{sw, sh}}, t, TextureState(), 0,
+                                     std::size_t(sw) * std::size_t(sh) * 4});
+    }
+    const SDL_Rect area{0, 0, w, h};
+    bool ok = SDL_SetRenderTarget(renderer_, scratch_->texture) == 0;
+    if (ok) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        ok = SDL_RenderFillRect(renderer_, &area) == 0 && drawUnblended();
+    }
+    SDL_SetRenderTarget(renderer_, target_);
+    if (!ok) return false;
+    scratch_->state.apply(scratch_->texture, blend, c);
+    SDL_RenderCopy(renderer_, scratch_->texture, &area, &dst);
     ++copies_;
     return true;
 }
@@ -642,7 +670,7 @@ bool SdlBackend::resize(int w, int h) {
         return false;
     }
     if (w == width_ && h == height_) return true;
-    dropStrip();
+    dropWorkTextures();
     if (window_) {
         SDL_SetWindowSize(window_, w, h);
         width_ = w;

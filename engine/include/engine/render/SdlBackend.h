@@ -16,8 +16,10 @@
 // at the same scaled size in several recent frames is scaled once into a pre-scaled copy that
 // later frames copy unscaled, and a quad at an angle is drawn once onto clear pixels the same way
 // (kept within kPrescaleBudgetBytes together, least recently used dropped first, and never made
-// for sizes or angles that change from frame to frame, such as a pop-in); a translucent
-// solid rectangle (a fade's veil) is blended as copies of a strip of its colour; and the clear is
+// for sizes or angles that change from frame to frame, such as a pop-in), and one not held yet is
+// drawn onto a scratch picture first and copied from there (SDL blends a copy several times faster
+// than it draws blended geometry; the scratch is at most the target's size); a translucent solid
+// rectangle (a fade's veil) is blended as copies of a strip of its colour; and the clear is
 // skipped when the first quad of a frame is an opaque copy over the whole target.
 //
 // Blending: SDL's software renderer has only its fixed blend modes, so premultiplied textures are
@@ -148,7 +150,8 @@ class SdlBackend : public RenderBackend {
     // Draws a translucent solid rectangle as copies of a strip of its colour, which SDL blends
     // several times faster than a blended fill. False when the strip cannot be made.
     bool fillThroughStrip(const SDL_FRect& r, const Color4B& c);
-    void dropStrip();
+    // Frees the strip and the scratch picture (made again on use).
+    void dropWorkTextures();
 
     static constexpr int kStripRows = 32;
 
@@ -172,6 +175,8 @@ class SdlBackend : public RenderBackend {
     SDL_Texture* strip_ = nullptr;  // a target-wide strip of one colour, for translucent fills
     std::uint32_t stripColour_ = 0;
     std::uint8_t stripAlpha_ = 255;
+    // Where a turned quad not held yet is drawn before it is copied (key.v[0..1]: its size).
+    std::unique_ptr<Prescaled> scratch_;
     std::list<Prescaled> prescaled_;  // most recently used first
     std::size_t prescaledBytes_ = 0;
 };
