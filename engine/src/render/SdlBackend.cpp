@@ -385,6 +385,9 @@ SdlBackend::Prescaled* SdlBackend::prescaledFor(TextureEntry& e, const PrescaleK
 
 bool SdlBackend::copyTurned(TextureEntry& e, const Vec2 p[4], const Vec2 uv[4], const Color4B& c,
                             int mode) {
+    // SDL's geometry tints texels otherwise than a copy's colour modulation does (by up to 40 on
+    // tinted translucent particles): only untinted quads go through copies.
+    if (c.r != 255 || c.g != 255 || c.b != 255) return false;
     // SDL's software geometry truncates its corners to whole pixels, so a quad moved by whole
     // pixels draws the same pixels moved: its copy is keyed by its corners from its bounds'
     // top-left and its uv, and holds while it moves at one angle and scale.

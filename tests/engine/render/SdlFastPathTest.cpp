@@ -287,9 +287,9 @@ TEST_F(SdlFastPathTest, EveryShortcutDrawsWhatThePlainPathDraws) {
 }
 
 TEST_F(SdlFastPathTest, QuadsHeldAtAnAngleDrawWhatGeometryDraws) {
-    // Sprites at fixed angles, scaled and faded, moving by fractions of a pixel every frame, and
-    // one turning: drawn as copies of pre-drawn copies once held, through the scratch picture
-    // before. Each frame is compared with SDL's geometry drawing the same quads.
+    // Sprites at fixed angles, scaled, faded and tinted, moving by fractions of a pixel every
+    // frame, and one turning: drawn as copies of pre-drawn copies once held, through the scratch
+    // picture before. Each frame is compared with SDL's geometry drawing the same quads.
     Texture* sheet = mixedSheet();
     SpriteFrame* opaque =
         SpriteFrame::create(sheet, Rect(0, 0, 32, 32), false, Vec2(), Size(32, 32), "o");
@@ -315,7 +315,10 @@ TEST_F(SdlFastPathTest, QuadsHeldAtAnAngleDrawWhatGeometryDraws) {
     place(soft, 80, 90, 11, 1.3f, -0.29f, 0.43f);
     place(opaque, 90, 30, 33, 0.9f, 0.5f, -0.5f)->setOpacity(150);
     place(soft, 40, 95, -47, 1.0f, 0.13f, -0.61f);
-    place(soft, -4, 64, 20, 1.0f, 0.0f, 0.3f);                   // partly off the target
+    place(soft, -4, 64, 20, 1.0f, 0.0f, 0.3f);                     // partly off the target
+    Sprite* tinted = place(soft, 100, 100, 25, 0.8f, 0.3f, 0.1f);  // a tinted particle
+    tinted->setColor(Color3B{255, 251, 66});
+    tinted->setOpacity(122);
     Sprite* turning = place(soft, 64, 64, 0, 1.1f, 0.2f, 0.2f);  // a new angle every frame
 
     director().setRenderBackend(recorder_.get());
@@ -329,9 +332,9 @@ TEST_F(SdlFastPathTest, QuadsHeldAtAnAngleDrawWhatGeometryDraws) {
         EXPECT_EQ(d.over, 0) << "frame " << i << ": largest difference " << d.largest;
     }
     // The held angles have their copies (a moving one a few whole-pixel shapes); the turning one
-    // went through the scratch picture, so no quad was left to geometry.
+    // went through the scratch picture; only the tinted one was left to geometry.
     EXPECT_GE(backend_->prescaledHeld(), 5u);
-    EXPECT_EQ(backend_->geometryDrawn(), 0);
+    EXPECT_EQ(backend_->geometryDrawn(), 12);
     EXPECT_LE(backend_->prescaledBytes(), SdlBackend::kPrescaleBudgetBytes);
 }
 
