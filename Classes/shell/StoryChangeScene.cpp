@@ -7,6 +7,11 @@
 #include "engine/scene/Scene.h"
 #include "shell/ActivityStandInLayer.h"
 #include "shell/Globals.h"
+#include "video/CatScene.h"
+#include "video/CrocScene.h"
+#include "video/DogScene.h"
+#include "video/ElephantScene.h"
+#include "video/LionScene.h"
 #include "video/MouseGameScene.h"
 
 namespace {
@@ -34,10 +39,25 @@ const char* storySceneName(int position) {
     }
 }
 
-// The story scene for a position. Only the mouse game has its own scene class so far; the
-// others are stand-in scenes that name the screen the story has reached.
+// The story scene for a position. The all-vehicles game and the choice screen are still
+// stand-in scenes that name the screen the story has reached.
 engine::Scene* createStoryScene(int position) {
-    if (position == 0) return MouseGameScene::create();
+    switch (position) {
+        case 0:
+            return MouseGameScene::create();
+        case 3:
+            return DogScene::create();
+        case 6:
+            return CatScene::create();
+        case 9:
+            return LionScene::create();
+        case 12:
+            return CrocScene::create();
+        case 15:
+            return ElephantScene::create();
+        default:
+            break;
+    }
     engine::Scene* scene = engine::Scene::create();
     if (!scene) return nullptr;
     if (!ActivityStandInLayer::addTo(scene,

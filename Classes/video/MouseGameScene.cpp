@@ -1,6 +1,6 @@
 #include "video/MouseGameScene.h"
 
-#include "shell/ActivityStandInLayer.h"
+#include "video/MouseGameLayer.h"
 
 MouseGameScene* MouseGameScene::create() {
     auto* scene = new MouseGameScene();
@@ -14,5 +14,5 @@ MouseGameScene* MouseGameScene::create() {
 
 bool MouseGameScene::init() {
     if (!engine::Scene::init()) return false;
-    return ActivityStandInLayer::addTo(this, "Video story: mouse game");
+    return VehicleFatherLayer::addNewLayerTo<MouseGameLayer>(this);
 }

@@ -284,14 +284,19 @@ TEST_F(ShellLaunchTest, NativeChangeSceneRoutesByTheStoryPositionThenAdvancesIt)
     launch();
     wheeloraNativeCallback();
     frames(1);
+    // The built games by class name; the screens still standing in by their title.
     struct Case {
         int position;
+        std::string sceneClass;
         std::string title;
     };
     const Case cases[] = {
-        {0, "Video story: mouse game"},      {2, "Video story: episode choice"},
-        {3, "Video story: dog game"},        {18, "Video story: all-vehicles game"},
-        {20, "Video story: episode choice"}, {-4, "Video story: episode choice"},
+        {0, "MouseGameScene", ""},
+        {2, "Scene", "Video story: episode choice"},
+        {3, "DogScene", ""},
+        {18, "Scene", "Video story: all-vehicles game"},
+        {20, "Scene", "Video story: episode choice"},
+        {-4, "Scene", "Video story: episode choice"},
     };
     for (const Case& c : cases) {
         singleIntAndroid = c.position;
@@ -302,8 +307,9 @@ TEST_F(ShellLaunchTest, NativeChangeSceneRoutesByTheStoryPositionThenAdvancesIt)
         engine::Scene* scene = Director::shared().getRunningScene();
         ASSERT_NE(scene, nullptr);
         EXPECT_NE(scene, before) << c.position;
-        EXPECT_EQ(scene->className() == "MouseGameScene", c.position == 0) << c.position;
+        EXPECT_EQ(scene->className(), c.sceneClass) << c.position;
         ASSERT_EQ(scene->getChildren().size(), 1u) << c.position;
+        if (c.title.empty()) continue;
         auto* layer = dynamic_cast<ActivityStandInLayer*>(scene->getChildren()[0].get());
         ASSERT_NE(layer, nullptr) << c.position;
         EXPECT_EQ(layer->getTitle(), c.title);

@@ -16,7 +16,6 @@
 #include "menu/UnitMenuScene.h"
 #include "shell/LoadingLayer.h"
 #include "shell/TargetScenes.h"
-#include "video/MouseGameScene.h"
 
 namespace game_test {
 namespace {
@@ -526,12 +525,12 @@ TEST_F(UnitMenuTest, UnknownDestinationLeavesTheLoadingScreenUp) {
 
 TEST_F(UnitMenuTest, StoryStandInNamesItselfAndReturnsOnBack) {
     launchToMenu();
-    engine::Director::shared().replaceScene(MouseGameScene::create());
+    singleIntAndroid = 18;
+    wheeloraNativeChangeScene();
     frames(1);
-    ASSERT_EQ(runningName(), "MouseGameScene");
     bool named = false;
     for (const auto& child : running()->getChildren().front()->getChildren())
-        named = named || child->describeText() == "Video story: mouse game";
+        named = named || child->describeText() == "Video story: all-vehicles game";
     EXPECT_TRUE(named);
     key(kBack);
     runFor(0.4);
