@@ -448,5 +448,297 @@ TEST_F(AnimalGameTest, EachGamePlaysItsTable) {
     for (const Report& r : reports()) EXPECT_EQ(r.name, "ZBMainMenuScene");
 }
 
+TEST_F(AnimalGameTest, OneTouchOnTheMouseAndTheBicycleDoesBothAndTheCloudTakesOver) {
+    launchToMenu();
+    openStory();
+    AnimalGameLayer* game = openGame(0);
+    ASSERT_NE(game, nullptr);
+    const double t0 = engine::Clock::now();
+    tap(Vec2(400, 445));  // inside the mouse's box and the bicycle's
+    frames(1);            // the mouse's first squeak comes from the layer's sequence
+    EXPECT_EQ(effectsSince(t0),
+              (std::vector<std::string>{"pubbicycle.mp3", "animalchange.mp3", "jumpword.wav",
+                                        "pubbicycle.mp3", "clickmouse.wav"}));
+    engine::Sprite* mouse = game->getAnimalSprite();
+    runFor(1.45);
+    frames(1);
+    EXPECT_EQ(mouse->describeFrame(), "air1.png");
+    // The wait animation (1.8 s) would still turn the mouse; the cloud shows alone.
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        EXPECT_EQ(mouse->describeFrame().rfind("air", 0), 0u) << mouse->describeFrame();
+    }
+}
+
+// --- The glows and the focus ------------------------------------------------------------------
+
+TEST_F(AnimalGameTest, TheStoryPositionPicksTheGlows) {
+    launchToMenu();
+    struct Layout {
+        int value;
+        std::vector<Vec2> glows;  // tags 3, 4, 5
+        float rest, peak;
+    };
+    const Layout layouts[] = {
+        {0, kTwo, 1.0f, 1.1f},    {3, kTwo, 1.0f, 1.1f},    {6, kTwo, 1.0f, 1.1f},
+        {-3, kTwo, 1.0f, 1.1f},   {9, kHigh, 0.83f, 0.93f}, {12, kHigh, 0.83f, 0.93f},
+        {15, kLow, 0.83f, 0.93f}, {16, {}, 0, 0},           {7, {}, 0, 0},
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.value);
+        engine::Log::clear();
+        singleIntAndroid = l.value;  // any game layer takes its glows from the position
+        engine::Director::shared().replaceScene(MouseGameScene::create());
+        frames(1);
+        auto* game = runningLayer<MouseGameLayer>();
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->getFocusTag(), 3);
+        for (int tag = 3; tag <= 5; ++tag) {
+            engine::Node* glow = game->getChildByTag(tag);
+            const std::size_t i = std::size_t(tag - 3);
+            if (i >= l.glows.size()) {
+                EXPECT_EQ(glow, nullptr) << tag;
+                continue;
+            }
+            ASSERT_NE(glow, nullptr) << tag;
+            EXPECT_EQ(glow->describeFrame(), "VehiclePublishinning.png");
+            EXPECT_EQ(glow->getPosition(), l.glows[i]);
+            EXPECT_EQ(glow->getZOrder(), 2);
+            EXPECT_EQ(glow->isVisible(), tag != 4) << tag;  // the focus shows 3, hides 4
+        }
+        if (l.glows.empty()) {
+            EXPECT_TRUE(engine::Log::contains("focused_sp is null"));
+            EXPECT_EQ(game->getFocusPoint(), Vec2(0, 0));
+        } else {
+            EXPECT_FALSE(engine::Log::contains("focused_sp is null"));
+            EXPECT_EQ(game->getFocusPoint(), Vec2(293, 537));
+            engine::Node* glow = game->getChildByTag(3);
+            EXPECT_NEAR(glow->getScale(), l.rest, 0.01);
+            runFor(0.5);
+            EXPECT_NEAR(glow->getScale(), l.peak, 0.01);
+            runFor(0.5);
+            EXPECT_NEAR(glow->getScale(), l.rest, 0.01);
+            runFor(0.5);
+            EXPECT_NEAR(glow->getScale(), l.peak, 0.01);  // forever
+        }
+        NavPostionNodeMap* map = game->getFocusMap();
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->getPositionNodeRightTag(3), 4);
+        EXPECT_EQ(map->getPositionNodeRightTag(4), 5);
+        EXPECT_EQ(map->getPositionNodeRightTag(5), 5);
+        EXPECT_EQ(map->getPositionNodeLeftTag(3), 3);
+        EXPECT_EQ(map->getPositionNodeLeftTag(5), 4);
+        EXPECT_EQ(map->getPositionNodeUpTag(4), 4);
+    }
+}
+
+TEST_F(AnimalGameTest, ShowWordTwiceAddsTwoWords) {
+    launchToMenu();
+    openStory();
+    AnimalGameLayer* game = openGame(0);
+    ASSERT_NE(game, nullptr);
+    game->showWord("s15word.png", Vec2(10, 20), game);
+    game->showWord("s15word.png", Vec2(30, 40), game);
+    int words = 0;
+    for (const auto& child : game->getChildren())
+        if (child->getTag() == 6 && child->getZOrder() == 10) ++words;
+    EXPECT_EQ(words, 2);
+    EXPECT_EQ(effectTimes("jumpword.wav").size(), 2u);
+}
+
+// --- Touch gating and keys --------------------------------------------------------------------
+
+TEST_F(AnimalGameTest, TouchesWaitForTheHostButKeysDoNot) {
+    launchToMenu();
+    openStory();
+    AnimalGameLayer* game = openGame(3);  // the dog
+    ASSERT_NE(game, nullptr);
+    isPlayANDROID = true;  // a host video is on screen
+    tap(Vec2(540, 268));   // the dog
+    tap(kTwo[0]);          // a wrong vehicle
+    tap(kTwo[1]);          // the right one
+    frames(2);
+    EXPECT_TRUE(effectTimes("pubmotorcycle.mp3").empty());
+    EXPECT_TRUE(effectTimes("wrong.wav").empty());
+    EXPECT_EQ(game->getAnimalSprite()->numberOfRunningActions(), 0);
+    EXPECT_FALSE(game->isAnswered());
+
+    key(kBack);  // keys are not gated
+    EXPECT_EQ(bridge.callsTo("closeApp").size(), 1u);
+    EXPECT_EQ(runningLayer<AnimalGameLayer>(), game);  // the game goes on until the host answers
+
+    wheeloraNativeSetTouch();
+    tap(Vec2(540, 268));
+    EXPECT_EQ(effectTimes("pubmotorcycle.mp3").size(), 1u);
+    EXPECT_GT(game->getAnimalSprite()->numberOfRunningActions(), 0);
+}
+
+TEST_F(AnimalGameTest, TheMouseAnswersEnterAtItsFocusPointOnce) {
+    launchToMenu();
+    openStory();
+    AnimalGameLayer* game = openGame(0);
+    ASSERT_NE(game, nullptr);
+    videos.clear();
+    isPlayANDROID = true;  // Enter does not wait for the host
+    EXPECT_EQ(game->getFocusPoint(), Vec2(293, 537));
+    key(kEnter);
+    EXPECT_TRUE(game->isAnswered());
+    EXPECT_EQ(effectTimes("animalchange.mp3").size(), 1u);
+    key(kEnter);
+    key(kEnter);
+    EXPECT_EQ(effectTimes("animalchange.mp3").size(), 1u);
+    EXPECT_EQ(effectTimes("pubbicycle.mp3").size(), 1u);
+    runFor(3.5);
+    EXPECT_EQ(videoNumbers(), std::vector<int>{1});
+    EXPECT_EQ(singleIntAndroid, 2);
+}
+
+TEST_F(AnimalGameTest, EveryGameAnswersBackAndOnlyTheMouseAnswersEnter) {
+    launchToMenu();
+    openStory();
+    for (const GameCase& g : kGames) {
+        SCOPED_TRACE(g.scene);
+        AnimalGameLayer* game = openGame(g.value);
+        ASSERT_NE(game, nullptr);
+        bridge.clearCalls();
+        engine::SoundLog::clear();
+        for (int code : {int(kEnter), int(kLeft), int(kRight), int(kUp), int(kDown), int(kMenu)})
+            key(code);
+        frames(1);
+        EXPECT_EQ(game->isAnswered(), g.value == 0);
+        if (g.value != 0) {
+            EXPECT_TRUE(engine::SoundLog::entries().empty());
+            EXPECT_EQ(game->getAnimalSprite()->numberOfRunningActions(), 0);
+        }
+        key(kBack);
+        EXPECT_EQ(bridge.callsTo("closeApp").size(), 1u);
+        EXPECT_EQ(runningLayer<AnimalGameLayer>(), game);
+    }
+    // The video-story wording of the close-app request.
+    bridge.removeMethod(kWheelora, "closeApp", "()V");
+    key(kBack);
+    EXPECT_TRUE(engine::Log::contains("jni:此方法不存在"));
+}
+
+// --- Leaving, and bad input ------------------------------------------------------------------
+
+TEST_F(AnimalGameTest, LeavingDropsTheAtlasAndComingBackLoadsItAgain) {
+    launchToMenu();
+    openStory();
+    openGame(9);
+    auto& cache = engine::SpriteFrameCache::shared();
+    EXPECT_NE(cache.spriteFrameByName("s18lion1.png"), nullptr);
+    openGame(8);  // the choice screen replaces the lion
+    EXPECT_EQ(cache.spriteFrameByName("s18lion1.png"), nullptr);
+    EXPECT_EQ(engine::Ref::liveCountOf("LionLayer"), 0);
+    EXPECT_NE(cache.spriteFrameByName("air1.png"), nullptr);  // the story keeps its cloud
+    AnimalGameLayer* lion = openGame(9);
+    ASSERT_NE(lion, nullptr);
+    EXPECT_EQ(lion->getAnimalSprite()->describeFrame(), "s18lion1.png");
+    EXPECT_GT(lion->getAnimalSprite()->getContentSize().width, 0);
+}
+
+TEST_F(AnimalGameTest, WithoutPlayVideoTheAnsweredGameRestsOnTheCloud) {
+    launchToMenu();
+    openStory();
+    AnimalGameLayer* game = openGame(6);  // the cat
+    ASSERT_NE(game, nullptr);
+    bridge.removeMethod(kWheelora, "playVideo", "(I)V");
+    engine::Log::clear();
+    tap(kTwo[1]);
+    runFor(4);
+    EXPECT_TRUE(engine::Log::contains("jni:此函数不存在"));
+    EXPECT_FALSE(isPlayANDROID);
+    EXPECT_EQ(singleIntAndroid, 8);  // raised all the same
+    EXPECT_EQ(runningLayer<AnimalGameLayer>(), game);
+    EXPECT_EQ(game->getAnimalSprite()->describeFrame(), "air10.png");
+}
+
+// A copy of the asset pack (links) without some files.
+std::string packWithout(const std::string& pack, const std::vector<std::string>& left) {
+    const std::string dir = std::string(WHEELORA_BINARY_DIR) + "/game-test-thin-pack";
+    ::mkdir(dir.c_str(), 0755);
+    DIR* d = ::opendir(pack.c_str());
+    if (!d) return "";
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        const std::string link = dir + "/" + name;
+        ::unlink(link.c_str());
+        bool skip = false;
+        for (const std::string& l : left) skip = skip || name == l;
+        if (!skip && ::symlink((pack + "/" + name).c_str(), link.c_str()) != 0) {
+            ::closedir(d);
+            return "";
+        }
+    }
+    ::closedir(d);
+    return dir;
+}
+
+TEST_F(AnimalGameTest, MissingAssetsAreLoggedAndTheGameStillPlays) {
+    launchToMenu();
+    openStory();
+    const std::string thin = packWithout(pack, {"s16pics.plist", "s16pics.pvr.ccz", "s16bg.jpg",
+                                                "s15Particle1.plist", "VehiclePubliccar.png"});
+    ASSERT_FALSE(thin.empty());
+    engine::FileUtils::shared().setAssetRoot(thin);
+    engine::Log::clear();
+    AnimalGameLayer* dog = openGame(3);
+    ASSERT_NE(dog, nullptr);
+    EXPECT_TRUE(engine::Log::contains("s16pics"));
+    EXPECT_TRUE(engine::Log::contains("s16dogtail1.png"));
+    EXPECT_TRUE(engine::Log::contains("s16bg.jpg"));
+    tap(Vec2(540, 268));  // the dog has no picture: nothing to touch there
+    tap(kTwo[0]);         // the car has no picture either
+    frames(1);
+    videos.clear();
+    tap(kTwo[1]);  // the motorcycle is there: the answer still runs
+    EXPECT_TRUE(dog->isAnswered());
+    EXPECT_TRUE(engine::Log::contains("s15Particle1.plist"));
+    runFor(3.5);
+    EXPECT_EQ(videoNumbers(), std::vector<int>{4});
+    key(kBack);
+    EXPECT_EQ(bridge.callsTo("closeApp").size(), 1u);
+    engine::FileUtils::shared().setAssetRoot(pack);
+}
+
+TEST_F(AnimalGameTest, HostCallsAtOddMomentsRunOneSceneAtATime) {
+    // Before the launch: nothing to show a scene on yet.
+    wheeloraNativeChangeScene();
+    wheeloraNativeSetTouch();
+    EXPECT_EQ(singleIntAndroid, 0);
+    EXPECT_TRUE(engine::Log::contains("nativeChangeScene before the launch; ignored"));
+    isPlayANDROID = true;
+
+    launchToMenu();
+    // Twice in one frame: both scenes are made, the later one runs.
+    singleIntAndroid = 0;
+    wheeloraNativeChangeScene();
+    wheeloraNativeChangeScene();
+    wheeloraNativeSetTouch();
+    wheeloraNativeSetTouch();
+    frames(1);
+    EXPECT_EQ(singleIntAndroid, 2);
+    EXPECT_EQ(runningLayer<ActivityStandInLayer>()->getTitle(), "Video story: episode choice");
+    EXPECT_EQ(engine::Ref::liveCountOf("MouseGameLayer"), 0);
+
+    // During the loading screen: the scene change wins, the loading screen's own step is gone.
+    engine::Director::shared().replaceScene(UnitMenuScene::create());
+    frames(1);
+    runningLayer<UnitMenuLayer>()->pushLayer(TargetVideoStory);
+    frames(10);
+    singleIntAndroid = 0;
+    wheeloraNativeChangeScene();
+    frames(1);
+    EXPECT_EQ(runningName(), "MouseGameScene");
+    videos.clear();
+    runFor(1);
+    EXPECT_TRUE(videos.empty());  // the loading screen's request never came
+    EXPECT_EQ(runningName(), "MouseGameScene");
+    EXPECT_EQ(engine::Ref::liveCountOf("LoadingLayer"), 0);
+    EXPECT_EQ(engine::Ref::liveCountOf("MouseGameLayer"), 1);
+}
+
 }  // namespace
 }  // namespace game_test
