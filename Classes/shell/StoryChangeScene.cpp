@@ -5,14 +5,15 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
-#include "shell/ActivityStandInLayer.h"
 #include "shell/Globals.h"
+#include "video/AllVehicleScene.h"
 #include "video/CatScene.h"
 #include "video/CrocScene.h"
 #include "video/DogScene.h"
 #include "video/ElephantScene.h"
 #include "video/LionScene.h"
 #include "video/MouseGameScene.h"
+#include "video/VehicleChooseScene.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ const char* storySceneName(int position) {
     }
 }
 
-// The story scene for a position. The all-vehicles game and the choice screen are still
-// stand-in scenes that name the screen the story has reached.
+// The story scene for a position; every position without a game of its own gets the choice
+// screen, so no value is ever out of range.
 engine::Scene* createStoryScene(int position) {
     switch (position) {
         case 0:
@@ -55,15 +56,11 @@ engine::Scene* createStoryScene(int position) {
             return CrocScene::create();
         case 15:
             return ElephantScene::create();
+        case 18:
+            return AllVehicleScene::create();
         default:
-            break;
+            return VehicleChooseScene::create();
     }
-    engine::Scene* scene = engine::Scene::create();
-    if (!scene) return nullptr;
-    if (!ActivityStandInLayer::addTo(scene,
-                                     std::string("Video story: ") + storySceneName(position)))
-        return nullptr;
-    return scene;
 }
 
 }  // namespace

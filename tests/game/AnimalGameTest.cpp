@@ -17,7 +17,6 @@
 #include "menu/UnitMenuLayer.h"
 #include "menu/UnitMenuScene.h"
 #include "nav/NavPostionNodeMap.h"
-#include "shell/ActivityStandInLayer.h"
 #include "shell/TargetScenes.h"
 #include "video/AnimalGameLayer.h"
 #include "video/MouseGameLayer.h"
@@ -128,7 +127,7 @@ TEST_F(AnimalGameTest, StoryRunsFromTheMenuThroughTheMouseGameToTheChoiceScreen)
         {7, Open, 0, "LoadingScene", 0},
         {0, VideoEnds, -1, "MouseGameScene", 1},
         {1, Solve, 1, "MouseGameScene", 2},
-        {2, VideoEnds, -1, "Video story: episode choice", 3},
+        {2, VideoEnds, -1, "VehicleChooseScene", 3},
     };
     singleIntAndroid = 7;
     for (const Row& row : rows) {
@@ -154,13 +153,7 @@ TEST_F(AnimalGameTest, StoryRunsFromTheMenuThroughTheMouseGameToTheChoiceScreen)
             EXPECT_TRUE(videos.empty());
         else
             EXPECT_EQ(videoNumbers(), std::vector<int>{row.video});
-        if (row.screen.rfind("Video story: ", 0) == 0) {
-            auto* standIn = runningLayer<ActivityStandInLayer>();
-            ASSERT_NE(standIn, nullptr);
-            EXPECT_EQ(standIn->getTitle(), row.screen);
-        } else {
-            EXPECT_EQ(runningName(), row.screen);
-        }
+        EXPECT_EQ(runningName(), row.screen);
         EXPECT_EQ(singleIntAndroid, row.after);
     }
 }
@@ -720,7 +713,7 @@ TEST_F(AnimalGameTest, HostCallsAtOddMomentsRunOneSceneAtATime) {
     wheeloraNativeSetTouch();
     frames(1);
     EXPECT_EQ(singleIntAndroid, 2);
-    EXPECT_EQ(runningLayer<ActivityStandInLayer>()->getTitle(), "Video story: episode choice");
+    EXPECT_EQ(runningName(), "VehicleChooseScene");
     EXPECT_EQ(engine::Ref::liveCountOf("MouseGameLayer"), 0);
 
     // During the loading screen: the scene change wins, the loading screen's own step is gone.

@@ -523,19 +523,5 @@ TEST_F(UnitMenuTest, UnknownDestinationLeavesTheLoadingScreenUp) {
     EXPECT_EQ(bridge.callsTo("playVideo").size(), 1u);  // only the launch's video 20
 }
 
-TEST_F(UnitMenuTest, StoryStandInNamesItselfAndReturnsOnBack) {
-    launchToMenu();
-    singleIntAndroid = 18;
-    wheeloraNativeChangeScene();
-    frames(1);
-    bool named = false;
-    for (const auto& child : running()->getChildren().front()->getChildren())
-        named = named || child->describeText() == "Video story: all-vehicles game";
-    EXPECT_TRUE(named);
-    key(kBack);
-    runFor(0.4);
-    EXPECT_EQ(runningName(), "UnitMenuScene");
-}
-
 }  // namespace
 }  // namespace game_test

@@ -1,0 +1,54 @@
+#pragma once
+// The choice screen between the story's episodes, over a curtain: replay the previous episode
+// (not on the first screen), go on to the next (not after the parade), or back to the main menu.
+// The buttons come in over 0.7 s and answer at once. One choice is taken; until the screen is
+// replaced, further touches and keys are logged and ignored.
+
+#include "engine/scene/Layer.h"
+
+class VehicleChooseLayer : public engine::Layer {
+  public:
+    // A new autoreleased choice screen, or null.
+    static VehicleChooseLayer* create();
+    // Reports the page view, sets exact fit, shows the curtain and brings in the buttons for the
+    // story position; touches and keys on.
+    bool init() override;
+    // Exact fit again, then entering as every layer does.
+    void onEnter() override;
+    // One targeted handler at priority -2147483647 that does not swallow.
+    void registerWithTouchDispatcher() override;
+    // Back, previous or next by the button touched. Ignored while a host video plays; always
+    // claims.
+    bool onTouchBegan(engine::Touch* touch) override;
+    // Back to the menu.
+    void keyBackClicked() override;
+    // The next episode, when there is a next button.
+    void keyEnterClicked() override;
+    // The same as Enter.
+    void keyRightClicked() override;
+    // The previous episode, when there is a previous button.
+    void keyLeftClicked() override;
+
+    // Adds the buttons present for the story position (previous tag 0, next tag 1, back tag 2) at
+    // their start points and moves them in over 0.7 s.
+    void playBackFinish();
+    // Fades to a new main menu over 0.3 s and stops the music; the story position stays.
+    void back();
+
+    // True once a choice was taken.
+    bool hasChosen() const { return chosen_; }
+
+  protected:
+    VehicleChooseLayer() = default;
+    ~VehicleChooseLayer() override;
+
+  private:
+    // True (and from then on refusing) for the first choice; a later one is logged, false.
+    bool takeChoice(const char* what);
+    // Lowers the story position by 6 and asks for that video.
+    void previous();
+    // Asks for the video of the story position.
+    void next();
+
+    bool chosen_ = false;
+};
