@@ -1,7 +1,8 @@
 // The video story's busiest screens, one frame at a time at 1024 x 768: the elephant game (three
 // glows, three vehicles, the largest animal) just after its right answer, while the particle
-// burst still flies and the air animation runs (1.45 s to 1.75 s after the answer). Measured with
-// the software surface (update and draw) and with the null backend (logic alone).
+// burst still flies and the air animation runs (1.45 s to 1.75 s after the answer), and the
+// all-vehicles parade with both parades on screen (18 s to 21 s). Measured with the software
+// surface (update and draw) and with the null backend (logic alone).
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include "shell/Globals.h"
 #include "shell/NativeEntries.h"
 #include "shell/RendererStart.h"
+#include "video/AllVehicleLayer.h"
 #include "video/AnimalGameLayer.h"
 #include "video/VideoPlayerManagerANDROID.h"
 
@@ -104,6 +106,49 @@ void BM_AnimalAnswerFrameLogic(benchmark::State& state) {
     animalAnswerFrame(state, false);
 }
 BENCHMARK(BM_AnimalAnswerFrameLogic)->Unit(benchmark::kMicrosecond)->Repetitions(9);
+
+// The parade, 18 s in: the near parade's train and plane and the far parade's first four vehicles
+// drive, words show. False when the far parade has not come.
+bool bothParades() {
+    singleIntAndroid = 18;
+    wheeloraNativeChangeScene();
+    wheeloraNativeSetTouch();
+    steps(18 * 60);
+    engine::Scene* scene = engine::Director::shared().getRunningScene();
+    auto* parade = scene && !scene->getChildren().empty()
+                       ? dynamic_cast<AllVehicleLayer*>(scene->getChildren().front().get())
+                       : nullptr;
+    return parade && parade->isRightParadeIn() && parade->getChildByTag(6);
+}
+
+void paradeFrame(benchmark::State& state, bool draw) {
+    startStory(draw);
+    if (!bothParades()) {
+        state.SkipWithError("the two parades are not on screen");
+        return;
+    }
+    int frame = 0;
+    for (auto _ : state) {
+        engine::EngineHost::step(kFrame);
+        if (++frame == 180) {
+            state.PauseTiming();
+            bothParades();
+            frame = 0;
+            state.ResumeTiming();
+        }
+    }
+    engine::EngineHost::setBackendFactory(nullptr);
+}
+
+void BM_ParadeFrameDrawn(benchmark::State& state) {
+    paradeFrame(state, true);
+}
+BENCHMARK(BM_ParadeFrameDrawn)->Unit(benchmark::kMillisecond)->Repetitions(9);
+
+void BM_ParadeFrameLogic(benchmark::State& state) {
+    paradeFrame(state, false);
+}
+BENCHMARK(BM_ParadeFrameLogic)->Unit(benchmark::kMicrosecond)->Repetitions(9);
 
 }  // namespace
 
