@@ -8,11 +8,11 @@
 
 #include <memory>
 
+#include "QuietHost.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/host/EngineHost.h"
 #include "engine/host/HostBridge.h"
-#include "engine/host/LocalHostBridge.h"
 #include "engine/render/NullBackend.h"
 #include "engine/scene/Scene.h"
 #include "shell/Globals.h"
@@ -25,21 +25,6 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-
-// A host that has every method and does nothing with the calls.
-engine::LocalHostBridge& quietHost() {
-    static engine::LocalHostBridge bridge;
-    static bool ready = false;
-    if (!ready) {
-        bridge.setMethod("com/zennabit/wheelora/Wheelora", "playVideo", "(I)V", nullptr);
-        bridge.setMethod("com/zennabit/wheelora/Wheelora", "closeApp", "()V", nullptr);
-        bridge.setMethod("com/zennabit/wheelora/UmengAnalytics", "sendAnalyticsMeg",
-                         "(Ljava/lang/String;I)V", nullptr);
-        ready = true;
-    }
-    bridge.clearCalls();
-    return bridge;
-}
 
 void steps(int n) {
     for (int i = 0; i < n; ++i) engine::EngineHost::step(kFrame);
@@ -61,6 +46,27 @@ void startStory(bool draw) {
     VideoPlayerManagerANDROID::sharedManagerANDROID();
 }
 
+// Frames of a screen that `setUp` brings to its busy moment (false when it did not), set up anew
+// every `window` frames so that every measured frame falls in that moment.
+void busyFrames(benchmark::State& state, bool draw, bool (*setUp)(), int window) {
+    startStory(draw);
+    if (!setUp()) {
+        state.SkipWithError("the screen did not reach its busy moment");
+        return;
+    }
+    int frame = 0;
+    for (auto _ : state) {
+        engine::EngineHost::step(kFrame);
+        if (++frame == window) {
+            state.PauseTiming();
+            setUp();
+            frame = 0;
+            state.ResumeTiming();
+        }
+    }
+    engine::EngineHost::setBackendFactory(nullptr);
+}
+
 // The elephant game, answered 1.45 s ago: the cloud's first frame, the burst still alive.
 // False when the touch missed the train.
 bool elephantAnswered() {
@@ -78,32 +84,13 @@ bool elephantAnswered() {
     return game && game->isAnswered();
 }
 
-void animalAnswerFrame(benchmark::State& state, bool draw) {
-    startStory(draw);
-    if (!elephantAnswered()) {
-        state.SkipWithError("the elephant game was not answered");
-        return;
-    }
-    int frame = 0;
-    for (auto _ : state) {
-        engine::EngineHost::step(kFrame);
-        if (++frame == 18) {
-            state.PauseTiming();
-            elephantAnswered();
-            frame = 0;
-            state.ResumeTiming();
-        }
-    }
-    engine::EngineHost::setBackendFactory(nullptr);
-}
-
 void BM_AnimalAnswerFrameDrawn(benchmark::State& state) {
-    animalAnswerFrame(state, true);
+    busyFrames(state, true, elephantAnswered, 18);
 }
 BENCHMARK(BM_AnimalAnswerFrameDrawn)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
 void BM_AnimalAnswerFrameLogic(benchmark::State& state) {
-    animalAnswerFrame(state, false);
+    busyFrames(state, false, elephantAnswered, 18);
 }
 BENCHMARK(BM_AnimalAnswerFrameLogic)->Unit(benchmark::kMicrosecond)->Repetitions(9);
 
@@ -121,32 +108,13 @@ bool bothParades() {
     return parade && parade->isRightParadeIn() && parade->getChildByTag(6);
 }
 
-void paradeFrame(benchmark::State& state, bool draw) {
-    startStory(draw);
-    if (!bothParades()) {
-        state.SkipWithError("the two parades are not on screen");
-        return;
-    }
-    int frame = 0;
-    for (auto _ : state) {
-        engine::EngineHost::step(kFrame);
-        if (++frame == 180) {
-            state.PauseTiming();
-            bothParades();
-            frame = 0;
-            state.ResumeTiming();
-        }
-    }
-    engine::EngineHost::setBackendFactory(nullptr);
-}
-
 void BM_ParadeFrameDrawn(benchmark::State& state) {
-    paradeFrame(state, true);
+    busyFrames(state, true, bothParades, 180);
 }
 BENCHMARK(BM_ParadeFrameDrawn)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
 void BM_ParadeFrameLogic(benchmark::State& state) {
-    paradeFrame(state, false);
+    busyFrames(state, false, bothParades, 180);
 }
 BENCHMARK(BM_ParadeFrameLogic)->Unit(benchmark::kMicrosecond)->Repetitions(9);
 

@@ -91,44 +91,38 @@ bool AllVehicleLayer::init() {
 
 void AllVehicleLayer::animalsLeftIn() {
     engine::SoundEngine::shared().playBackgroundMusic(kMusic, true);
-    engine::Sprite* train = nullptr;
-    for (int i = 0; i < 6; ++i) {
-        const ParadeVehicle& v = kVehicles[i];
-        engine::Sprite* sprite =
-            engine::Sprite::createWithSpriteFrameName(std::string("s12") + v.name + "1.png");
-        sprite->setPosition(v.leftStart);
-        sprite->setTag(i + 1);
-        addChild(sprite, 2);
-        animationWithSprite(sprite, v.frames, v.name, true);
-        train = sprite;
-    }
-    engine::Sprite* word = engine::Sprite::createWithSpriteFrameName("s21wordtrain.png");
-    word->setPosition(kVehicles[5].wordOffset);
-    word->setTag(6);
-    word->setVisible(false);
-    train->addChild(word);
+    addParade(true);
 }
 
 void AllVehicleLayer::animalsRightIn() {
+    addParade(false);
+    rightParadeIn = true;
+}
+
+void AllVehicleLayer::addParade(bool fromLeft) {
     engine::Sprite* train = nullptr;
     for (int i = 0; i < 6; ++i) {
         const ParadeVehicle& v = kVehicles[i];
         engine::Sprite* sprite =
             engine::Sprite::createWithSpriteFrameName(std::string("s12") + v.name + "1.png");
-        sprite->setPosition(v.rightStart);
+        sprite->setPosition(fromLeft ? v.leftStart : v.rightStart);
         // Driving to the left: every picture but the train's faces the other way.
-        if (i != 5) sprite->setFlipX(true);
-        sprite->setTag(i + 11);
-        addChild(sprite, 1);
-        animationWithSprite(sprite, v.frames, v.name, false);
+        if (!fromLeft && i != 5) sprite->setFlipX(true);
+        sprite->setTag(fromLeft ? i + 1 : i + 11);
+        addChild(sprite, fromLeft ? 2 : 1);
+        animationWithSprite(sprite, v.frames, v.name, fromLeft);
         train = sprite;
     }
-    engine::Sprite* word = engine::Sprite::createWithSpriteFrameName("s21wordtrain.png");
-    word->setPosition(kRightTrainWord);
+    addHiddenWord(train, "s21wordtrain.png", fromLeft ? kVehicles[5].wordOffset : kRightTrainWord);
+}
+
+void AllVehicleLayer::addHiddenWord(engine::Sprite* vehicle, const std::string& frame,
+                                    const engine::Vec2& offset) {
+    engine::Sprite* word = engine::Sprite::createWithSpriteFrameName(frame);
+    word->setPosition(offset);
     word->setTag(6);
     word->setVisible(false);
-    train->addChild(word);
-    rightParadeIn = true;
+    vehicle->addChild(word);
 }
 
 void AllVehicleLayer::animationWithSprite(engine::Sprite* sprite, int frameCount,
@@ -180,11 +174,7 @@ void AllVehicleLayer::addWordIn(engine::Sprite* sprite, const std::string& name)
     for (const ParadeVehicle& v : kVehicles)
         if (name == v.name) vehicle = &v;
     if (!sprite || !vehicle) return;
-    engine::Sprite* word = engine::Sprite::createWithSpriteFrameName("s21word" + name + ".png");
-    word->setPosition(vehicle->wordOffset);
-    word->setTag(6);
-    word->setVisible(false);
-    sprite->addChild(word);
+    addHiddenWord(sprite, "s21word" + name + ".png", vehicle->wordOffset);
 }
 
 void AllVehicleLayer::showWordFor(engine::Node* vehicle) {

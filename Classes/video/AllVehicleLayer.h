@@ -64,6 +64,12 @@ class AllVehicleLayer : public engine::Layer {
     ~AllVehicleLayer() override;
 
   private:
+    // Makes the six vehicles of a parade, tagged 1 to 6 (near, from the left) or 11 to 16 (far,
+    // from the right), and sets them driving; the train's word comes last.
+    void addParade(bool fromLeft);
+    // Adds a hidden word frame to the vehicle at the offset, tag 6.
+    void addHiddenWord(engine::Sprite* vehicle, const std::string& frame,
+                       const engine::Vec2& offset);
     // Shows the word of a vehicle (its child with tag 6) and hides it 1 s later.
     void showWordFor(engine::Node* vehicle);
     // Tests the vehicles tagged from `first` to first + 5; true when one was hit.

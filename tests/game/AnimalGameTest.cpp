@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "GameTest.h"
+#include "StoryTest.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Clock.h"
 #include "engine/scene/ParticleSystem.h"
@@ -28,49 +28,10 @@ namespace {
 
 using engine::Vec2;
 
-class AnimalGameTest : public GameTest {
+class AnimalGameTest : public StoryTest {
   protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        // The host's playVideo, with the engine time of each call.
-        bridge.setMethod(kWheelora, "playVideo", "(I)V",
-                         [this](const std::vector<engine::LocalHostValue>& a) {
-                             videos.push_back({a.at(0).asInt(), engine::Clock::now()});
-                         });
-    }
-
-    struct Video {
-        int number;
-        double t;
-    };
-
-    // The host's answer to a story video: the scene change, then touches back on.
-    static void videoEnds() {
-        wheeloraNativeChangeScene();
-        wheeloraNativeSetTouch();
-        frames(1);
-    }
-
     // The game of story position `value`, as the host's scene change makes it.
-    AnimalGameLayer* openGame(int value) {
-        singleIntAndroid = value;
-        videoEnds();
-        return runningLayer<AnimalGameLayer>();
-    }
-
-    // The menu's route to the story (through the loading screen, which makes the video manager
-    // and asks for video 0), from the running menu.
-    void openStory() {
-        runningLayer<UnitMenuLayer>()->pushLayer(TargetVideoStory);
-        frames(1);
-        runFor(0.65);
-    }
-
-    std::vector<int> videoNumbers() const {
-        std::vector<int> out;
-        for (const Video& v : videos) out.push_back(v.number);
-        return out;
-    }
+    AnimalGameLayer* openGame(int value) { return openAt<AnimalGameLayer>(value); }
 
     static std::vector<std::string> effectsSince(double t) {
         std::vector<std::string> out;
@@ -101,8 +62,6 @@ class AnimalGameTest : public GameTest {
         }
         return out;
     }
-
-    std::vector<Video> videos;
 };
 
 engine::Node* childAt(engine::Node* layer, const std::string& frame, int z) {

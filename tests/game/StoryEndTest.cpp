@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GameTest.h"
+#include "StoryTest.h"
 #include "engine/base/Clock.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
@@ -21,48 +21,12 @@ namespace {
 
 using engine::Vec2;
 
-class StoryEndTest : public GameTest {
+class StoryEndTest : public StoryTest {
   protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        bridge.setMethod(kWheelora, "playVideo", "(I)V",
-                         [this](const std::vector<engine::LocalHostValue>& a) {
-                             videos.push_back({a.at(0).asInt(), engine::Clock::now()});
-                         });
-    }
-
-    struct Video {
-        int number;
-        double t;
-    };
-
-    // The menu, then the menu's route to the story (the video manager is made, video 0 asked).
+    // The menu, then the menu's route to the story.
     void startStory() {
         launchToMenu();
-        runningLayer<UnitMenuLayer>()->pushLayer(TargetVideoStory);
-        frames(1);
-        runFor(0.65);
-    }
-
-    // The host's answer to a story video: the scene change, then touches back on.
-    static void videoEnds() {
-        wheeloraNativeChangeScene();
-        wheeloraNativeSetTouch();
-        frames(1);
-    }
-
-    // The screen that the scene change makes at story position `value`.
-    template <typename T>
-    T* open(int value) {
-        singleIntAndroid = value;
-        videoEnds();
-        return runningLayer<T>();
-    }
-
-    std::vector<int> videoNumbers() const {
-        std::vector<int> out;
-        for (const Video& v : videos) out.push_back(v.number);
-        return out;
+        openStory();
     }
 
     static std::vector<double> opTimes(const std::string& op) {
@@ -71,8 +35,6 @@ class StoryEndTest : public GameTest {
             if (e.op == op) out.push_back(e.t);
         return out;
     }
-
-    std::vector<Video> videos;
 };
 
 constexpr double kWithinAFrame = kFrame + 1e-3;
@@ -147,7 +109,7 @@ TEST_F(StoryEndTest, TheParadeRunsItsTimeLineAndEndsTheGameOnce) {
     startStory();
     videos.clear();
     engine::SoundLog::clear();
-    auto* parade = open<AllVehicleLayer>(18);
+    auto* parade = openAt<AllVehicleLayer>(18);
     ASSERT_NE(parade, nullptr);
     EXPECT_EQ(runningName(), "AllVehicleScene");
     EXPECT_EQ(singleIntAndroid, 19);
@@ -235,14 +197,14 @@ TEST_F(StoryEndTest, TheParadeRunsItsTimeLineAndEndsTheGameOnce) {
     EXPECT_EQ(runningLayer<AllVehicleLayer>(), parade);  // the empty landscape stays
 
     // The choice screen after it has no next button.
-    auto* last = open<VehicleChooseLayer>(singleIntAndroid);
+    auto* last = openAt<VehicleChooseLayer>(singleIntAndroid);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->getChildByTag(1), nullptr);
 }
 
 TEST_F(StoryEndTest, TouchesAnswerTheFirstVehicleHitOnceItsWordIsDown) {
     startStory();
-    auto* parade = open<AllVehicleLayer>(18);
+    auto* parade = openAt<AllVehicleLayer>(18);
     ASSERT_NE(parade, nullptr);
     const double t0 = engine::Clock::now();
     auto runTo = [&](double t) {
@@ -316,11 +278,11 @@ TEST_F(StoryEndTest, TouchesAnswerTheFirstVehicleHitOnceItsWordIsDown) {
 
 TEST_F(StoryEndTest, LeavingTheParadeStopsTheMusicAndDropsItsAtlas) {
     startStory();
-    ASSERT_NE(open<AllVehicleLayer>(18), nullptr);
+    ASSERT_NE(openAt<AllVehicleLayer>(18), nullptr);
     runFor(5);
     EXPECT_TRUE(opTimes("stopBackgroundMusic").empty());
     const double left = engine::Clock::now();
-    open<VehicleChooseLayer>(20);
+    openAt<VehicleChooseLayer>(20);
     ASSERT_EQ(opTimes("stopBackgroundMusic").size(), 1u);
     EXPECT_NEAR(opTimes("stopBackgroundMusic")[0], left, kWithinAFrame);
     EXPECT_EQ(engine::SpriteFrameCache::shared().spriteFrameByName("s21bg.png"), nullptr);
@@ -332,7 +294,7 @@ TEST_F(StoryEndTest, LeavingTheParadeStopsTheMusicAndDropsItsAtlas) {
 TEST_F(StoryEndTest, WithoutPlayVideoTheEmptyLandscapeStaysWithTheValueRaised) {
     startStory();
     bridge.removeMethod(kWheelora, "playVideo", "(I)V");
-    auto* parade = open<AllVehicleLayer>(18);
+    auto* parade = openAt<AllVehicleLayer>(18);
     runFor(39);
     EXPECT_TRUE(engine::Log::contains("jni:此函数不存在"));
     EXPECT_EQ(singleIntAndroid, 20);
@@ -356,7 +318,7 @@ TEST_F(StoryEndTest, TheChoiceScreenShowsTheButtonsOfItsPosition) {
         // Entering the stage sets exact fit again, whatever was in force before.
         engine::Director::shared().getView()->setDesignResolutionSize(
             1024, 768, engine::ResolutionPolicy::NoBorder);
-        auto* screen = open<VehicleChooseLayer>(c.created);
+        auto* screen = openAt<VehicleChooseLayer>(c.created);
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(runningName(), "VehicleChooseScene");
         EXPECT_EQ(screen->getTag(), 0);
@@ -428,7 +390,7 @@ TEST_F(StoryEndTest, TheChoiceScreenTakesOneChoice) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.created);
-        auto* screen = open<VehicleChooseLayer>(c.created);
+        auto* screen = openAt<VehicleChooseLayer>(c.created);
         ASSERT_NE(screen, nullptr);
         runFor(0.2);  // the buttons are still coming in: they answer already
         videos.clear();
@@ -474,7 +436,7 @@ TEST_F(StoryEndTest, TheChoiceScreenTakesOneChoice) {
 
 TEST_F(StoryEndTest, TheChoiceScreenIgnoresTouchesUnderAVideoButNotKeys) {
     startStory();
-    auto* screen = open<VehicleChooseLayer>(5);
+    auto* screen = openAt<VehicleChooseLayer>(5);
     ASSERT_NE(screen, nullptr);
     runFor(0.8);
     videos.clear();
