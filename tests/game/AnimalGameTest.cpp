@@ -74,47 +74,13 @@ engine::Node* childAt(engine::Node* layer, const std::string& frame, int z) {
 
 TEST_F(AnimalGameTest, StoryRunsFromTheMenuThroughTheMouseGameToTheChoiceScreen) {
     launchToMenu();
-    enum Event { Open, VideoEnds, Solve };
-    struct Row {
-        int before;
-        Event event;
-        int video;  // the video asked for, or -1
-        std::string screen;
-        int after;
-    };
-    const Row rows[] = {
-        {7, Open, 0, "LoadingScene", 0},
-        {0, VideoEnds, -1, "MouseGameScene", 1},
-        {1, Solve, 1, "MouseGameScene", 2},
-        {2, VideoEnds, -1, "VehicleChooseScene", 3},
-    };
     singleIntAndroid = 7;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.before);
-        ASSERT_EQ(singleIntAndroid, row.before);
-        videos.clear();
-        switch (row.event) {
-            case Open:
-                openStory();
-                break;
-            case VideoEnds:
-                videoEnds();
-                break;
-            case Solve: {
-                auto* game = runningLayer<AnimalGameLayer>();
-                ASSERT_NE(game, nullptr);
-                tap(game->getChildByTag(game->data().rightTag)->getPosition());
-                runFor(3.5);
-                break;
-            }
-        }
-        if (row.video < 0)
-            EXPECT_TRUE(videos.empty());
-        else
-            EXPECT_EQ(videoNumbers(), std::vector<int>{row.video});
-        EXPECT_EQ(runningName(), row.screen);
-        EXPECT_EQ(singleIntAndroid, row.after);
-    }
+    playStory({
+        {7, Event::Open, 0, "LoadingScene", 0},
+        {0, Event::VideoEnds, -1, "MouseGameScene", 1},
+        {1, Event::Solve, 1, "MouseGameScene", 2},
+        {2, Event::VideoEnds, -1, "VehicleChooseScene", 3},
+    });
 }
 
 TEST_F(AnimalGameTest, OpeningTheStoryTwiceMakesOneManagerThatCachesTheCloudFramesOnce) {

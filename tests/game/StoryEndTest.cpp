@@ -458,94 +458,48 @@ TEST_F(StoryEndTest, TheChoiceScreenIgnoresTouchesUnderAVideoButNotKeys) {
 TEST_F(StoryEndTest, TheWholeStoryFromTheMenuToTheLastChoiceScreen) {
     launchToMenu();
     videos.clear();
-    enum Event { Open, VideoEnds, Solve, Next, Previous, ParadeEnds };
-    struct Row {
-        int before;
-        Event event;
-        int video;  // asked for, or -1
-        std::string screen;
-        int after;
-    };
     const std::string choice = "VehicleChooseScene";
-    const Row rows[] = {
-        {7, Open, 0, "LoadingScene", 0},
-        {0, VideoEnds, -1, "MouseGameScene", 1},
-        {1, Solve, 1, "MouseGameScene", 2},
-        {2, VideoEnds, -1, choice, 3},
-        {3, Next, 3, choice, 3},
-        {3, VideoEnds, -1, "DogScene", 4},
-        {4, Solve, 4, "DogScene", 5},
-        {5, VideoEnds, -1, choice, 6},
+    const std::vector<Step> steps = {
+        {7, Event::Open, 0, "LoadingScene", 0},
+        {0, Event::VideoEnds, -1, "MouseGameScene", 1},
+        {1, Event::Solve, 1, "MouseGameScene", 2},
+        {2, Event::VideoEnds, -1, choice, 3},
+        {3, Event::Next, 3, choice, 3},
+        {3, Event::VideoEnds, -1, "DogScene", 4},
+        {4, Event::Solve, 4, "DogScene", 5},
+        {5, Event::VideoEnds, -1, choice, 6},
         // A replay from the choice screen after the dog game: back to the mouse game.
-        {6, Previous, 0, choice, 0},
-        {0, VideoEnds, -1, "MouseGameScene", 1},
-        {1, Solve, 1, "MouseGameScene", 2},
-        {2, VideoEnds, -1, choice, 3},
-        {3, Next, 3, choice, 3},
-        {3, VideoEnds, -1, "DogScene", 4},
-        {4, Solve, 4, "DogScene", 5},
-        {5, VideoEnds, -1, choice, 6},
-        {6, Next, 6, choice, 6},
-        {6, VideoEnds, -1, "CatScene", 7},
-        {7, Solve, 7, "CatScene", 8},
-        {8, VideoEnds, -1, choice, 9},
-        {9, Next, 9, choice, 9},
-        {9, VideoEnds, -1, "LionScene", 10},
-        {10, Solve, 10, "LionScene", 11},
-        {11, VideoEnds, -1, choice, 12},
-        {12, Next, 12, choice, 12},
-        {12, VideoEnds, -1, "CrocScene", 13},
-        {13, Solve, 13, "CrocScene", 14},
-        {14, VideoEnds, -1, choice, 15},
-        {15, Next, 15, choice, 15},
-        {15, VideoEnds, -1, "ElephantScene", 16},
-        {16, Solve, 16, "ElephantScene", 17},
-        {17, VideoEnds, -1, choice, 18},
-        {18, Next, 18, choice, 18},
-        {18, VideoEnds, -1, "AllVehicleScene", 19},
-        {19, ParadeEnds, 19, "AllVehicleScene", 20},
-        {20, VideoEnds, -1, choice, 21},
+        {6, Event::Previous, 0, choice, 0},
+        {0, Event::VideoEnds, -1, "MouseGameScene", 1},
+        {1, Event::Solve, 1, "MouseGameScene", 2},
+        {2, Event::VideoEnds, -1, choice, 3},
+        {3, Event::Next, 3, choice, 3},
+        {3, Event::VideoEnds, -1, "DogScene", 4},
+        {4, Event::Solve, 4, "DogScene", 5},
+        {5, Event::VideoEnds, -1, choice, 6},
+        {6, Event::Next, 6, choice, 6},
+        {6, Event::VideoEnds, -1, "CatScene", 7},
+        {7, Event::Solve, 7, "CatScene", 8},
+        {8, Event::VideoEnds, -1, choice, 9},
+        {9, Event::Next, 9, choice, 9},
+        {9, Event::VideoEnds, -1, "LionScene", 10},
+        {10, Event::Solve, 10, "LionScene", 11},
+        {11, Event::VideoEnds, -1, choice, 12},
+        {12, Event::Next, 12, choice, 12},
+        {12, Event::VideoEnds, -1, "CrocScene", 13},
+        {13, Event::Solve, 13, "CrocScene", 14},
+        {14, Event::VideoEnds, -1, choice, 15},
+        {15, Event::Next, 15, choice, 15},
+        {15, Event::VideoEnds, -1, "ElephantScene", 16},
+        {16, Event::Solve, 16, "ElephantScene", 17},
+        {17, Event::VideoEnds, -1, choice, 18},
+        {18, Event::Next, 18, choice, 18},
+        {18, Event::VideoEnds, -1, "AllVehicleScene", 19},
+        {19, Event::ParadeEnds, 19, "AllVehicleScene", 20},
+        {20, Event::VideoEnds, -1, choice, 21},
     };
     singleIntAndroid = 7;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(std::to_string(row.before) + " -> " + row.screen);
-        ASSERT_EQ(singleIntAndroid, row.before);
-        videos.clear();
-        switch (row.event) {
-            case Open:
-                runningLayer<UnitMenuLayer>()->pushLayer(TargetVideoStory);
-                frames(1);
-                runFor(0.65);
-                break;
-            case VideoEnds:
-                videoEnds();
-                break;
-            case Solve: {
-                auto* game = runningLayer<AnimalGameLayer>();
-                ASSERT_NE(game, nullptr);
-                tap(game->getChildByTag(game->data().rightTag)->getPosition());
-                runFor(3.5);
-                break;
-            }
-            case Next:
-                key(kEnter);
-                frames(1);
-                break;
-            case Previous:
-                key(kLeft);
-                frames(1);
-                break;
-            case ParadeEnds:
-                runFor(37.4);
-                break;
-        }
-        if (row.video < 0)
-            EXPECT_TRUE(videos.empty());
-        else
-            EXPECT_EQ(videoNumbers(), std::vector<int>{row.video});
-        EXPECT_EQ(runningName(), row.screen);
-        EXPECT_EQ(singleIntAndroid, row.after);
-    }
+    playStory(steps);
     auto* last = runningLayer<VehicleChooseLayer>();
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->getChildByTag(1), nullptr);  // no next after the parade

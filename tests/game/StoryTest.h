@@ -10,6 +10,7 @@
 #include "engine/base/Clock.h"
 #include "menu/UnitMenuLayer.h"
 #include "shell/TargetScenes.h"
+#include "video/AnimalGameLayer.h"
 
 namespace game_test {
 
@@ -57,6 +58,70 @@ class StoryTest : public GameTest {
         std::vector<int> out;
         for (const Video& v : videos) out.push_back(v.number);
         return out;
+    }
+
+    // What moves the story on, for the story tables.
+    enum class Event {
+        Open,        // the menu's route into the story
+        VideoEnds,   // the host's answer to the video
+        Solve,       // the right vehicle touched, then 3.5 s
+        Next,        // Enter on the choice screen
+        Previous,    // Left on the choice screen
+        ParadeEnds,  // 37.4 s of the parade
+    };
+    // One step of the story: the value before, the event, the video then asked for (-1: none),
+    // the screen's scene class and the value afterwards.
+    struct Step {
+        int before;
+        Event event;
+        int video;
+        std::string screen;
+        int after;
+    };
+
+    // Plays the steps in order from the running menu, checking each.
+    void playStory(const std::vector<Step>& steps) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::to_string(step.before) + " -> " + step.screen);
+            ASSERT_EQ(singleIntAndroid, step.before);
+            videos.clear();
+            play(step.event);
+            if (step.video < 0)
+                EXPECT_TRUE(videos.empty());
+            else
+                EXPECT_EQ(videoNumbers(), std::vector<int>{step.video});
+            EXPECT_EQ(runningName(), step.screen);
+            EXPECT_EQ(singleIntAndroid, step.after);
+        }
+    }
+
+    void play(Event event) {
+        switch (event) {
+            case Event::Open:
+                openStory();
+                break;
+            case Event::VideoEnds:
+                videoEnds();
+                break;
+            case Event::Solve: {
+                auto* game = runningLayer<AnimalGameLayer>();
+                ASSERT_NE(game, nullptr);
+                tap(game->getChildByTag(game->data().rightTag)->getPosition());
+                runFor(3.5);
+                break;
+            }
+            case Event::Next:
+                key(kEnter);
+                frames(1);
+                break;
+            case Event::Previous:
+                key(kLeft);
+                frames(1);
+                break;
+            case Event::ParadeEnds:
+                runFor(37.4);
+                break;
+        }
     }
 
     std::vector<Video> videos;
