@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test, then runs the tests once more
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, checks the sources (format, platform includes), builds everything and
+# runs every test, then runs the tests once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$root"
 jobs=$(nproc)
 
 scripts/setup.sh "$root/build"
+scripts/check-sources.sh
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 

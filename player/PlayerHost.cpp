@@ -10,7 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/host/LocalHostBridge.h"
 #include "engine/host/SceneDescription.h"
-#include "shell/NativeEntries.h"
+#include "shell/routing/NativeEntries.h"
 
 namespace {
 

@@ -24,6 +24,7 @@ class PlayerScript {
     // Reads and parses a script file; empty when it cannot be read or parsed (`error` says why).
     static std::optional<PlayerScript> load(const std::string& path, std::string* error);
 
+    // The parsed steps, in script order.
     const std::vector<PlayerScriptStep>& steps() const { return steps_; }
 
     // Plays every step on the host, saving snapshots into outDir. Stops early when the engine

@@ -18,6 +18,7 @@
 #include "engine/audio/SdlMixerSoundBackend.h"
 #include "engine/audio/SoundEngine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "shell/RendererStart.h"
 
 namespace {
@@ -132,7 +133,6 @@ int runWindow(PlayerHost& host, const Args& a) {
         engine::SoundEngine::shared().setBackend(std::make_unique<engine::SdlMixerSoundBackend>());
     host.start(window.backendFactory());
     using Clock = std::chrono::steady_clock;
-    const auto frame = std::chrono::microseconds(16667);
     auto last = Clock::now();
     bool quit = false;
     while (!quit && host.isRunning()) {
@@ -177,8 +177,11 @@ int runWindow(PlayerHost& host, const Args& a) {
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         host.tick(dt, /*realClock=*/true);
-        auto next = now + frame;
-        std::this_thread::sleep_until(next);
+        // Paced by the director's frame interval, read each frame: the one the launch set (or any
+        // later change) is the one in force.
+        const auto frame = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(engine::Director::shared().getAnimationInterval()));
+        std::this_thread::sleep_until(now + frame);
     }
     return 0;
 }

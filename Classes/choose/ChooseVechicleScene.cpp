@@ -1,18 +1,19 @@
 #include "choose/ChooseVechicleScene.h"
 
-#include "shell/ActivityStandInLayer.h"
+#include "choose/ChooseVechicleLayer.h"
+#include "engine/base/Create.h"
 
 ChooseVechicleScene* ChooseVechicleScene::create() {
     auto* scene = new ChooseVechicleScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::finishCreate(scene, scene->init());
 }
 
 bool ChooseVechicleScene::init() {
     if (!engine::Scene::init()) return false;
-    return ActivityStandInLayer::addTo(this, "Choose the vehicle");
+    // The layer's base initialisation hands it to the autorelease pool, success or not: it is
+    // never deleted here.
+    auto* layer = new ChooseVechicleLayer();
+    if (!layer->init()) return false;
+    addChild(layer, 0);
+    return true;
 }

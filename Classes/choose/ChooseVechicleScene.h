@@ -1,13 +1,12 @@
 #pragma once
-// The choose-vehicle game's scene.
-// Until the activity is built, its one layer is a stand-in that names it; Back returns to the menu.
+// The choose-vehicle game's scene: one ChooseVechicleLayer.
 
 #include "engine/scene/Scene.h"
 
 class ChooseVechicleScene : public engine::Scene {
   public:
-    // A new autoreleased scene, or null when its layer cannot be made.
+    // A new autoreleased scene, or null when its layer cannot initialise.
     static ChooseVechicleScene* create();
-    // Adds the activity's layer, z 0.
+    // Adds the game's layer, z 0; false when the layer's initialisation fails.
     bool init() override;
 };

@@ -1,15 +1,11 @@
 #include "flashcard/VehicleFlashCardScene.h"
 
+#include "engine/base/Create.h"
 #include "shell/ActivityStandInLayer.h"
 
 VehicleFlashCardScene* VehicleFlashCardScene::create() {
     auto* scene = new VehicleFlashCardScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::finishCreate(scene, scene->init());
 }
 
 bool VehicleFlashCardScene::init() {

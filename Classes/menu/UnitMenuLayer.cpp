@@ -18,6 +18,7 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/SoundEngine.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Menu.h"
@@ -27,8 +28,8 @@
 #include "nav/NavPostionNodeMap.h"
 #include "shell/CloseAppRequest.h"
 #include "shell/Globals.h"
-#include "shell/LoadingScene.h"
 #include "shell/PersonalApi.h"
+#include "shell/SceneRoutes.h"
 
 namespace {
 
@@ -62,12 +63,7 @@ const char* const kAppearSound = "btnAppearMusic.wav";
 
 UnitMenuLayer* UnitMenuLayer::create() {
     auto* layer = new UnitMenuLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::finishCreate(layer, layer->init());
 }
 
 bool UnitMenuLayer::init() {
@@ -295,6 +291,7 @@ void UnitMenuLayer::stopActionByTag() {
 }
 
 void UnitMenuLayer::buttonClicked(engine::Ref* sender) {
+    if (sceneChange_.refused(className())) return;
     backLevel = 2;
     auto* item = dynamic_cast<engine::Node*>(sender);
     const Route* route = item ? routeFor(item->getTag()) : nullptr;
@@ -304,8 +301,9 @@ void UnitMenuLayer::buttonClicked(engine::Ref* sender) {
 }
 
 void UnitMenuLayer::pushLayer(TargetScenes target) {
+    if (!sceneChange_.claim(className())) return;
     _targetScene = target;
-    engine::Director::shared().replaceScene(LoadingScene::create());
+    engine::Director::shared().replaceScene(createLoadingScene());
 }
 
 void UnitMenuLayer::keyBackClicked() {
@@ -333,6 +331,7 @@ void UnitMenuLayer::keyEnterClicked() {
     engine::log("UnitMenuLayer::keyEnterClicked %d", focusTag_);
     const Route* route = routeFor(focusTag_);
     if (!route) return;
+    if (sceneChange_.refused(className())) return;
     sendUmengMsg(route->event, UMengEventTypeEvent);
     engine::SoundEngine::shared().playEffect(kClickSound);
     pushLayer(route->target);

@@ -7,6 +7,7 @@
 #include "engine/assets/PlistValue.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
+#include "shell/SceneChangeGuard.h"
 #include "shell/TargetScenes.h"
 
 namespace engine {
@@ -89,4 +90,5 @@ class UnitMenuLayer : public engine::Layer {
     engine::Sprite* circleMarker_ = nullptr;  // children of the layer
     engine::Sprite* longMarker_ = nullptr;
     bool cameFrom105_ = false;
+    SceneChangeGuard sceneChange_;  // one route per menu: a second would build a second screen
 };

@@ -1,17 +1,13 @@
 #include "menu/UnitMenuScene.h"
 
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "menu/UnitMenuLayer.h"
 
 UnitMenuScene* UnitMenuScene::create() {
     auto* scene = new UnitMenuScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::finishCreate(scene, scene->init());
 }
 
 bool UnitMenuScene::init() {

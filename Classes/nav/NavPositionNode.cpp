@@ -1,13 +1,10 @@
 #include "nav/NavPositionNode.h"
 
+#include "engine/base/Create.h"
+
 NavPositionNode* NavPositionNode::create() {
     auto* node = new NavPositionNode();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::finishCreate(node, node->init());
 }
 
 NavPositionNode* NavPositionNode::createWithNeighbour(int tag, int up, int down, int left,

@@ -1,15 +1,11 @@
 #include "nav/NavPostionNodeMap.h"
 
+#include "engine/base/Create.h"
 #include "nav/NavPositionNode.h"
 
 NavPostionNodeMap* NavPostionNodeMap::create() {
     auto* map = new NavPostionNodeMap();
-    if (!map->init()) {
-        delete map;
-        return nullptr;
-    }
-    map->autorelease();
-    return map;
+    return engine::finishCreate(map, map->init());
 }
 
 void NavPostionNodeMap::addPositionNode(engine::Node* node) {

@@ -1,15 +1,11 @@
 #include "puzzle/PuzzlePicScene.h"
 
+#include "engine/base/Create.h"
 #include "shell/ActivityStandInLayer.h"
 
 PuzzlePicScene* PuzzlePicScene::create() {
     auto* scene = new PuzzlePicScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::finishCreate(scene, scene->init());
 }
 
 bool PuzzlePicScene::init() {

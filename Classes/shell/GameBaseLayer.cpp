@@ -1,5 +1,6 @@
 #include "shell/GameBaseLayer.h"
 
+#include <limits>
 #include <vector>
 
 #include "engine/actions/Animate.h"
@@ -20,8 +21,8 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
-#include "menu/UnitMenuScene.h"
 #include "shell/PersonalApi.h"
+#include "shell/SceneRoutes.h"
 
 bool GameBaseLayer::init() {
     autorelease();
@@ -46,16 +47,18 @@ void GameBaseLayer::keyLeftClicked() {}
 void GameBaseLayer::keyRightClicked() {}
 
 void GameBaseLayer::buttonClicked() {
+    if (!claimSceneChange()) return;
     engine::SoundEngine::shared().playEffect("basebackaudio.mp3");
     returnToMenu();
 }
 
 void GameBaseLayer::WinAutoBack() {
+    if (!claimSceneChange()) return;
     returnToMenu();
 }
 
 void GameBaseLayer::returnToMenu() {
-    engine::Scene* menu = UnitMenuScene::create();
+    engine::Scene* menu = createMenuScene();
     engine::Director::shared().replaceScene(engine::TransitionFade::create(0.3f, menu));
     engine::SoundEngine::shared().stopBackgroundMusic();
 }
@@ -68,6 +71,12 @@ void GameBaseLayer::AddParticle() {
     addChild(particle, 1102);
 }
 
+int GameBaseLayer::celebrationZOrder(int tag) {
+    // A tag from the list may be any integer; tag + 1000 must not overflow.
+    return tag > std::numeric_limits<int>::max() - 1000 ? std::numeric_limits<int>::max()
+                                                        : tag + 1000;
+}
+
 void GameBaseLayer::WinGame() {
     engine::SoundEngine::shared().stopBackgroundMusic();
     engine::SoundEngine::shared().playEffect("tgfgameWin.mp3");
@@ -78,7 +87,7 @@ void GameBaseLayer::WinGame() {
         engine::Sprite* picture = engine::Sprite::create(entry["image-h"].asString());
         picture->setTag(tag);
         picture->setPosition(entry["x-hd"].asInt(), entry["y-hd"].asInt());
-        addChild(picture, tag + 1000);
+        addChild(picture, celebrationZOrder(tag));
         float degreesPerSecond = 0;
         switch (tag) {
             case 103:

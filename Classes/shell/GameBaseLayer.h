@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/scene/Layer.h"
+#include "shell/SceneChangeGuard.h"
 
 class GameBaseLayer : public engine::Layer {
   public:
@@ -19,11 +20,15 @@ class GameBaseLayer : public engine::Layer {
     void keyRightClicked() override;
 
     // Returns to a new main menu with the back sound (0.3 s fade; the music stops).
+    // Does nothing once the layer has asked for a scene change (logged once).
     void buttonClicked();
     // Returns to a new main menu without a sound (0.3 s fade; the music stops).
+    // Does nothing once the layer has asked for a scene change (logged once).
     void WinAutoBack();
     // Plays the win celebration from "gamebaseimagelist.plist" and returns to the menu 3.5 s later.
     void WinGame();
+    // The z-order of a celebration picture with the given tag: tag + 1000, at most the top of int.
+    static int celebrationZOrder(int tag);
     // Adds the self-removing win particle effect at the screen centre, z 1102.
     void AddParticle();
     // Runs on target the frame animation "<prefix><n>.png", n = 1..count (direction 0) or
@@ -39,7 +44,13 @@ class GameBaseLayer : public engine::Layer {
     GameBaseLayer() = default;
     ~GameBaseLayer() override;
 
+    // True for the layer's first scene change; false, logged once, for every later one. Every
+    // way out of an activity asks this first, so only one next scene is ever built.
+    bool claimSceneChange() { return sceneChange_.claim(className()); }
+
   private:
     // A fresh main menu through a 0.3 s fade; stops the background music.
     void returnToMenu();
+
+    SceneChangeGuard sceneChange_;
 };

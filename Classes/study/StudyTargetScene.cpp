@@ -1,5 +1,6 @@
 #include "study/StudyTargetScene.h"
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
@@ -7,12 +8,7 @@
 
 StudyTargetScene* StudyTargetScene::create() {
     auto* scene = new StudyTargetScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::finishCreate(scene, scene->init());
 }
 
 bool StudyTargetScene::init() {

@@ -13,6 +13,7 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/SoundEngine.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/TouchDispatcher.h"
@@ -60,12 +61,7 @@ const ParadeVehicle* vehicleOfType(int type) {
 
 AllVehicleLayer* AllVehicleLayer::create() {
     auto* layer = new AllVehicleLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::finishCreate(layer, layer->init());
 }
 
 bool AllVehicleLayer::init() {

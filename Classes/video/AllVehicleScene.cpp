@@ -1,15 +1,11 @@
 #include "video/AllVehicleScene.h"
 
+#include "engine/base/Create.h"
 #include "video/AllVehicleLayer.h"
 
 AllVehicleScene* AllVehicleScene::create() {
     auto* scene = new AllVehicleScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::finishCreate(scene, scene->init());
 }
 
 bool AllVehicleScene::init() {

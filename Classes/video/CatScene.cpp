@@ -1,15 +1,11 @@
 #include "video/CatScene.h"
 
+#include "engine/base/Create.h"
 #include "video/CatLayer.h"
 
 CatScene* CatScene::create() {
     auto* scene = new CatScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::finishCreate(scene, scene->init());
 }
 
 bool CatScene::init() {

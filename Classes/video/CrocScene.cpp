@@ -1,15 +1,11 @@
 #include "video/CrocScene.h"
 
+#include "engine/base/Create.h"
 #include "video/CrocLayer.h"
 
 CrocScene* CrocScene::create() {
     auto* scene = new CrocScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::finishCreate(scene, scene->init());
 }
 
 bool CrocScene::init() {

@@ -1,15 +1,11 @@
 #include "video/DogScene.h"
 
+#include "engine/base/Create.h"
 #include "video/DogLayer.h"
 
 DogScene* DogScene::create() {
     auto* scene = new DogScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::finishCreate(scene, scene->init());
 }
 
 bool DogScene::init() {

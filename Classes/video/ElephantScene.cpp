@@ -1,15 +1,11 @@
 #include "video/ElephantScene.h"
 
+#include "engine/base/Create.h"
 #include "video/ElephantLayer.h"
 
 ElephantScene* ElephantScene::create() {
     auto* scene = new ElephantScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::finishCreate(scene, scene->init());
 }
 
 bool ElephantScene::init() {

@@ -1,15 +1,11 @@
 #include "video/LionScene.h"
 
+#include "engine/base/Create.h"
 #include "video/LionLayer.h"
 
 LionScene* LionScene::create() {
     auto* scene = new LionScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::finishCreate(scene, scene->init());
 }
 
 bool LionScene::init() {

@@ -1,15 +1,11 @@
 #include "video/MouseGameScene.h"
 
+#include "engine/base/Create.h"
 #include "video/MouseGameLayer.h"
 
 MouseGameScene* MouseGameScene::create() {
     auto* scene = new MouseGameScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::finishCreate(scene, scene->init());
 }
 
 bool MouseGameScene::init() {

@@ -5,15 +5,16 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/SoundEngine.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/core/View.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
-#include "menu/UnitMenuScene.h"
 #include "shell/Globals.h"
 #include "shell/PersonalApi.h"
+#include "shell/SceneRoutes.h"
 #include "video/VideoPlayerManagerANDROID.h"
 
 namespace {
@@ -31,12 +32,7 @@ void exactFit() {
 
 VehicleChooseLayer* VehicleChooseLayer::create() {
     auto* layer = new VehicleChooseLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::finishCreate(layer, layer->init());
 }
 
 bool VehicleChooseLayer::init() {
@@ -90,24 +86,15 @@ void VehicleChooseLayer::registerWithTouchDispatcher() {
     engine::Director::shared().getTouchDispatcher()->addTargetedDelegate(this, -2147483647, false);
 }
 
-bool VehicleChooseLayer::takeChoice(const char* what) {
-    if (chosen_) {
-        engine::log("VehicleChooseLayer: %s ignored, a choice was taken already", what);
-        return false;
-    }
-    chosen_ = true;
-    return true;
-}
-
 void VehicleChooseLayer::previous() {
-    if (!getChildByTag(kPreviousTag) || !takeChoice("previous")) return;
+    if (!getChildByTag(kPreviousTag) || !sceneChange_.claim(className())) return;
     singleIntAndroid -= 6;
     if (VideoPlayerManagerANDROID* manager = VideoPlayerManagerANDROID::sharedManagerANDROID())
         manager->playvideo();
 }
 
 void VehicleChooseLayer::next() {
-    if (!getChildByTag(kNextTag) || !takeChoice("next")) return;
+    if (!getChildByTag(kNextTag) || !sceneChange_.claim(className())) return;
     if (VideoPlayerManagerANDROID* manager = VideoPlayerManagerANDROID::sharedManagerANDROID())
         manager->playvideo();
 }
@@ -129,9 +116,9 @@ bool VehicleChooseLayer::onTouchBegan(engine::Touch* touch) {
 }
 
 void VehicleChooseLayer::back() {
-    if (!takeChoice("back")) return;
+    if (!sceneChange_.claim(className())) return;
     engine::Director::shared().replaceScene(
-        engine::TransitionFade::create(0.3f, UnitMenuScene::create()));
+        engine::TransitionFade::create(0.3f, createMenuScene()));
     engine::SoundEngine::shared().stopBackgroundMusic();
 }
 

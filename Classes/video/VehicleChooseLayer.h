@@ -1,10 +1,11 @@
 #pragma once
 // The choice screen between the story's episodes, over a curtain: replay the previous episode
 // (not on the first screen), go on to the next (not after the parade), or back to the main menu.
-// The buttons come in over 0.7 s and answer at once. One choice is taken; until the screen is
-// replaced, further touches and keys are logged and ignored.
+// The buttons come in over 0.7 s and answer at once. One choice is taken: until the screen is
+// replaced, further choices are ignored (logged once), as on every screen that changes scene.
 
 #include "engine/scene/Layer.h"
+#include "shell/SceneChangeGuard.h"
 
 class VehicleChooseLayer : public engine::Layer {
   public:
@@ -35,20 +36,15 @@ class VehicleChooseLayer : public engine::Layer {
     // Fades to a new main menu over 0.3 s and stops the music; the story position stays.
     void back();
 
-    // True once a choice was taken.
-    bool hasChosen() const { return chosen_; }
-
   protected:
     VehicleChooseLayer() = default;
     ~VehicleChooseLayer() override;
 
   private:
-    // True (and from then on refusing) for the first choice; a later one is logged, false.
-    bool takeChoice(const char* what);
     // Lowers the story position by 6 and asks for that video.
     void previous();
     // Asks for the video of the story position.
     void next();
 
-    bool chosen_ = false;
+    SceneChangeGuard sceneChange_;
 };

@@ -1,15 +1,11 @@
 #include "video/VehicleChooseScene.h"
 
+#include "engine/base/Create.h"
 #include "video/VehicleChooseLayer.h"
 
 VehicleChooseScene* VehicleChooseScene::create() {
     auto* scene = new VehicleChooseScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::finishCreate(scene, scene->init());
 }
 
 bool VehicleChooseScene::init() {

@@ -1,10 +1,11 @@
 #include "video/VideoPlayerManagerANDROID.h"
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/host/HostBridge.h"
 #include "shell/Globals.h"
 #include "shell/PersonalApi.h"
-#include "shell/StoryChangeScene.h"
+#include "shell/routing/StoryChangeScene.h"
 
 VideoPlayerManagerANDROID* VideoPlayerManagerANDROID::instance_ = nullptr;
 bool VideoPlayerManagerANDROID::firstUse_ = true;
@@ -12,15 +13,10 @@ bool VideoPlayerManagerANDROID::firstUse_ = true;
 VideoPlayerManagerANDROID* VideoPlayerManagerANDROID::sharedManagerANDROID() {
     if (firstUse_) {
         auto* manager = new VideoPlayerManagerANDROID();
-        if (!manager->init()) {
-            delete manager;
-            instance_ = nullptr;
-            return nullptr;
-        }
-        manager->autorelease();
+        instance_ = engine::finishCreate(manager, manager->init());
+        if (!instance_) return nullptr;
         // The library's one lasting reference: the manager outlives every scene.
-        manager->retain();
-        instance_ = manager;
+        instance_->retain();
         firstUse_ = false;
     }
     return instance_;

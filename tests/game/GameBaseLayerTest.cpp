@@ -1,7 +1,9 @@
 // The activity base layer: the win celebration, the numbered frame animation, the way back to
 // the menu and the clean-up when leaving the stage; and the shared UI helpers it uses.
 
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameTest.h"
@@ -127,17 +129,29 @@ TEST_F(GameBaseLayerTest, WinCelebrationThenReturnToTheMenu) {
     EXPECT_EQ(engine::Ref::liveCountOf("WinTestLayer"), 0);
 }
 
+// A layer asks for one scene change: Back twice in one frame, or a late Back in the last 0.3 s
+// before the win's own return, builds one menu, and the live menu keeps its sounds.
 TEST_F(GameBaseLayerTest, BackDuringTheCelebrationReturnsOnce) {
-    WinTestLayer* layer = runWinLayer();
-    layer->WinGame();
-    frames(1);
-    layer->buttonClicked();
-    layer->buttonClicked();  // twice in one frame: the later fade wins
-    runFor(4);               // the celebration's own return never comes: the layer is gone
-    EXPECT_EQ(runningName(), "UnitMenuScene");
-    EXPECT_EQ(engine::Ref::liveCountOf("UnitMenuLayer"), 1);
-    EXPECT_EQ(engine::Ref::liveCountOf("WinTestLayer"), 0);
-    EXPECT_EQ(engine::SoundLog::count("playEffect", "basebackaudio.mp3"), 2);
+    for (double backAt : {kFrame, 3.5 - 0.2}) {
+        WinTestLayer* layer = runWinLayer();
+        layer->WinGame();
+        const double won = engine::Clock::now();
+        runFor(backAt);
+        engine::SoundLog::clear();
+        engine::Log::clear();
+        layer->buttonClicked();
+        layer->buttonClicked();
+        runFor(won + 4 - engine::Clock::now());  // the celebration's own return falls in the fade
+        EXPECT_EQ(runningName(), "UnitMenuScene") << backAt;
+        engine::AutoreleasePool::shared().drain();
+        EXPECT_EQ(engine::Ref::liveCountOf("UnitMenuLayer"), 1) << backAt;
+        EXPECT_EQ(engine::Ref::liveCountOf("WinTestLayer"), 0) << backAt;
+        EXPECT_EQ(engine::SoundLog::count("playEffect", "basebackaudio.mp3"), 1) << backAt;
+        EXPECT_EQ(engine::SoundLog::count("unloadEffect"), 0) << backAt;
+        EXPECT_EQ(engine::Log::count("further navigation ignored"), 1) << backAt;
+        resetLaunchForTests();
+        engine::AutoreleasePool::shared().drain();
+    }
 }
 
 TEST_F(GameBaseLayerTest, CelebrationWithoutItsFilesStillReturnsToTheMenu) {
@@ -152,6 +166,13 @@ TEST_F(GameBaseLayerTest, CelebrationWithoutItsFilesStillReturnsToTheMenu) {
     runFor(3);
     EXPECT_EQ(runningName(), "UnitMenuScene");  // an empty menu, but the return still came
     engine::FileUtils::shared().setAssetRoot(pack);
+}
+
+TEST(GameBaseLayerZOrder, CelebrationPicturesSitAboveTheGameWithoutOverflow) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const std::pair<int, int> cases[] = {{0, 1000},          {107, 1107},  {kMax - 1000, kMax},
+                                         {kMax - 999, kMax}, {kMax, kMax}, {kMin, kMin + 1000}};
+    for (const auto& c : cases) EXPECT_EQ(GameBaseLayer::celebrationZOrder(c.first), c.second);
 }
 
 TEST_F(GameBaseLayerTest, FrameAnimationOrderAndAnyNameLength) {

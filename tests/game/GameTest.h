@@ -27,8 +27,8 @@
 #include "engine/render/NullBackend.h"
 #include "engine/scene/Scene.h"
 #include "shell/Globals.h"
-#include "shell/NativeEntries.h"
 #include "shell/RendererStart.h"
+#include "shell/routing/NativeEntries.h"
 
 namespace game_test {
 

@@ -24,8 +24,8 @@
 #include "engine/scene/Scene.h"
 #include "shell/CloseAppRequest.h"
 #include "shell/Globals.h"
-#include "shell/NativeEntries.h"
 #include "shell/RendererStart.h"
+#include "shell/routing/NativeEntries.h"
 
 namespace {
 
@@ -74,7 +74,9 @@ class ShellLaunchTest : public ::testing::Test {
     void launch() {
         std::string assets = std::string(WHEELORA_BINARY_DIR) + "/shell-launch-assets";
         ::mkdir(assets.c_str(), 0755);
-        std::ofstream(assets + "/music.mp3") << "not decoded by the silent backend";
+        // Two silent MPEG frames: the silent backend checks that a sound file is whole.
+        const std::string frame = std::string("\xFF\xF3\x80\xC4", 4) + std::string(204, '\0');
+        std::ofstream(assets + "/music.mp3", std::ios::binary) << frame + frame;
         SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_FillRect(pic, nullptr, 0xFF0000FFu);
         IMG_SavePNG(pic, (assets + "/picture.png").c_str());

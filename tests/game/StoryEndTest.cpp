@@ -375,7 +375,7 @@ TEST_F(StoryEndTest, TheChoiceScreenTakesOneChoice) {
         std::vector<int> asked;  // videos asked for
         int value;               // afterwards
         bool toMenu;
-        int ignored;  // choices refused with a log line
+        int ignored;  // lines logging a refused choice (once per screen)
     };
     const Case cases[] = {
         {2, Left, Enter, {3}, 3, false, 0},     // no previous: Left does nothing, Enter is next
@@ -430,7 +430,8 @@ TEST_F(StoryEndTest, TheChoiceScreenTakesOneChoice) {
         } else {
             EXPECT_EQ(runningName(), "VehicleChooseScene");
         }
-        EXPECT_EQ(engine::Log::count("a choice was taken already"), c.ignored);
+        EXPECT_EQ(engine::Log::count("VehicleChooseLayer: a scene change is already under way"),
+                  c.ignored);
     }
 }
 

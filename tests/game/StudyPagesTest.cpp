@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GameTest.h"
+#include "engine/audio/SilentSoundBackend.h"
 #include "engine/scene/ScrollView.h"
 #include "study/ParentsReadLayer.h"
 #include "study/ParentsReadScene.h"
@@ -75,6 +76,24 @@ TEST_F(StudyPagesTest, StudyTargetIgnoresTouchesAndOtherKeysAndLeavesOnBack) {
     EXPECT_EQ(engine::SoundLog::count("playEffect", "basebackaudio.mp3"), 1);
     EXPECT_EQ(engine::Ref::liveCountOf("StudyTargetLayer"), 0);
     EXPECT_EQ(engine::View::shared().getPolicy(), engine::ResolutionPolicy::NoBorder);
+}
+
+// Back twice in one frame builds one menu; a second one, destroyed unrun, would unload the
+// sounds of the live one.
+TEST_F(StudyPagesTest, BackTwiceInOneFrameReturnsToOneMenu) {
+    openStudyTarget();
+    engine::SoundLog::clear();
+    engine::Log::clear();
+    key(kBack);
+    key(kBack);
+    runFor(0.5);
+    EXPECT_EQ(runningName(), "UnitMenuScene");
+    engine::AutoreleasePool::shared().drain();
+    EXPECT_EQ(engine::Ref::liveCountOf("UnitMenuLayer"), 1);
+    EXPECT_EQ(engine::SoundLog::count("playEffect", "basebackaudio.mp3"), 1);
+    EXPECT_EQ(engine::Log::count("further navigation ignored"), 1);
+    EXPECT_TRUE(
+        engine::SoundEngine::shared().silentBackend()->isEffectLoaded("pubBtnClickAudio.mp3"));
 }
 
 TEST_F(StudyPagesTest, ParentsPageScrollLimits) {

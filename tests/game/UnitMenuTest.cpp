@@ -14,8 +14,8 @@
 #include "engine/scene/Sprite.h"
 #include "menu/UnitMenuLayer.h"
 #include "menu/UnitMenuScene.h"
-#include "shell/LoadingLayer.h"
 #include "shell/TargetScenes.h"
+#include "shell/routing/LoadingLayer.h"
 
 namespace game_test {
 namespace {
@@ -467,20 +467,25 @@ TEST_F(UnitMenuTest, AnalyticsOrderAcrossARouteAndBack) {
     EXPECT_EQ(engine::Ref::liveCountOf("UnitMenuLayer"), 1);
 }
 
-TEST_F(UnitMenuTest, RouteChosenTwiceBeforeTheLoadingScreenRunsOpensOnlyTheLast) {
+// The menu takes one route: a second Enter or button before the swap is dropped whole (no click,
+// no report), logged once, so only one loading screen is ever built.
+TEST_F(UnitMenuTest, RouteChosenTwiceBeforeTheLoadingScreenRunsOpensOnlyTheFirst) {
     launchToMenu();
+    engine::SoundLog::clear();
     key(kEnter);  // flash cards
     key(kRight);  // the old menu still takes keys until the swap
-    key(kEnter);  // puzzle: the later replacement wins
-    EXPECT_EQ(_targetScene, TargetPuzzlePic);
+    key(kEnter);  // puzzle: ignored
+    tap(buttonCentre(103));
+    EXPECT_EQ(_targetScene, TargetFlashCard);
+    EXPECT_EQ(engine::SoundLog::count("playEffect", "pubBtnClickAudio.mp3"), 1);
+    EXPECT_EQ(engine::Log::count("further navigation ignored"), 1);
     frames(1);
     EXPECT_EQ(runningName(), "LoadingScene");
     engine::AutoreleasePool::shared().drain();
     EXPECT_EQ(engine::Ref::liveCountOf("LoadingLayer"), 1);
     runFor(0.7);
-    EXPECT_EQ(runningName(), "PuzzlePicScene");
+    EXPECT_EQ(runningName(), "VehicleFlashCardScene");
     EXPECT_EQ(engine::Ref::liveCountOf("LoadingLayer"), 0);
-    EXPECT_EQ(engine::Ref::liveCountOf("ActivityStandInLayer"), 1);
     EXPECT_EQ(_targetScene, 0);
 }
 

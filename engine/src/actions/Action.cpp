@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ActionSupport.h"
 #include "engine/base/Clock.h"
 
 namespace engine {
@@ -49,13 +50,8 @@ bool ActionInterval::isDone() const {
 }
 
 void ActionInterval::step(float dt) {
-    if (firstTick_) {
-        // The first step counts no time: an action run during a frame starts where it is.
-        firstTick_ = false;
-        clock_ = 0;
-    } else if (dt > 0) {
-        clock_ += dt;
-    }
+    // The first step counts no time: an action run during a frame starts where it is.
+    actions_detail::advanceClock(firstTick_, clock_, dt);
     elapsed_ = static_cast<float>(clock_);
     double t = 1;
     if (duration_ > 0 && clock_ + Clock::kTolerance < duration_)

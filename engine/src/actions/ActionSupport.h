@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Clock.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/Director.h"
@@ -16,17 +17,6 @@ inline bool checkDuration(const char* action, float duration) {
     if (std::isfinite(duration) && duration >= 0) return true;
     log("%s: invalid duration %g", action, static_cast<double>(duration));
     return false;
-}
-
-// Finishes a create(): autoreleases and returns a on success, else deletes it and returns null.
-template <typename T>
-T* finishCreate(T* a, bool ok) {
-    if (!ok) {
-        delete a;
-        return nullptr;
-    }
-    a->autorelease();
-    return a;
 }
 
 // Advances a step clock kept in double precision: the first step counts no time, later ones add

@@ -19,7 +19,7 @@ Animate* Animate::create(Animation* animation) {
     }
     auto* a = new Animate();
     a->animation_ = animation;
-    return actions_detail::finishCreate(a, a->initWithDuration(animation->getDuration()));
+    return finishCreate(a, a->initWithDuration(animation->getDuration()));
 }
 
 void Animate::startWithTarget(Node* target) {

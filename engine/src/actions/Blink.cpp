@@ -15,7 +15,7 @@ Blink* Blink::create(float duration, int times) {
     }
     auto* a = new Blink();
     a->times_ = times;
-    return actions_detail::finishCreate(a, a->initWithDuration(duration));
+    return finishCreate(a, a->initWithDuration(duration));
 }
 
 void Blink::startWithTarget(Node* target) {

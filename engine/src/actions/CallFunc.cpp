@@ -14,7 +14,7 @@ CallFunc* CallFunc::create(std::function<void()> fn) {
     }
     auto* a = new CallFunc();
     a->fn_ = std::move(fn);
-    return actions_detail::finishCreate(a, true);
+    return finishCreate(a, true);
 }
 
 void CallFunc::update(float) {

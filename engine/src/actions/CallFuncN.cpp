@@ -14,7 +14,7 @@ CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
     }
     auto* a = new CallFuncN();
     a->fn_ = std::move(fn);
-    return actions_detail::finishCreate(a, true);
+    return finishCreate(a, true);
 }
 
 void CallFuncN::update(float) {

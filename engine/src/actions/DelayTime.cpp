@@ -7,7 +7,7 @@ namespace engine {
 DelayTime* DelayTime::create(float duration) {
     if (!actions_detail::checkDuration("DelayTime", duration)) return nullptr;
     auto* a = new DelayTime();
-    return actions_detail::finishCreate(a, a->initWithDuration(duration));
+    return finishCreate(a, a->initWithDuration(duration));
 }
 
 void DelayTime::update(float) {}

@@ -6,7 +6,7 @@ namespace engine {
 
 EaseBounceOut* EaseBounceOut::create(ActionInterval* action) {
     auto* a = new EaseBounceOut();
-    return actions_detail::finishCreate(a, a->initWithAction("EaseBounceOut", action));
+    return finishCreate(a, a->initWithAction("EaseBounceOut", action));
 }
 
 float EaseBounceOut::ease(float t) const {

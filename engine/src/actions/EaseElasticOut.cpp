@@ -13,7 +13,7 @@ EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
     }
     auto* a = new EaseElasticOut();
     a->period_ = period;
-    return actions_detail::finishCreate(a, a->initWithAction("EaseElasticOut", action));
+    return finishCreate(a, a->initWithAction("EaseElasticOut", action));
 }
 
 float EaseElasticOut::ease(float t) const {

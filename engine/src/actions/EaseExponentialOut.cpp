@@ -8,7 +8,7 @@ namespace engine {
 
 EaseExponentialOut* EaseExponentialOut::create(ActionInterval* action) {
     auto* a = new EaseExponentialOut();
-    return actions_detail::finishCreate(a, a->initWithAction("EaseExponentialOut", action));
+    return finishCreate(a, a->initWithAction("EaseExponentialOut", action));
 }
 
 float EaseExponentialOut::ease(float t) const {

@@ -13,7 +13,7 @@ EaseIn* EaseIn::create(ActionInterval* action, float rate) {
     }
     auto* a = new EaseIn();
     a->rate_ = rate;
-    return actions_detail::finishCreate(a, a->initWithAction("EaseIn", action));
+    return finishCreate(a, a->initWithAction("EaseIn", action));
 }
 
 float EaseIn::ease(float t) const {

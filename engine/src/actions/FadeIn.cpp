@@ -6,7 +6,7 @@ namespace engine {
 
 FadeIn* FadeIn::create(float duration) {
     auto* a = new FadeIn();
-    return actions_detail::finishCreate(a, a->initFade("FadeIn", duration, 255));
+    return finishCreate(a, a->initFade("FadeIn", duration, 255));
 }
 
 }  // namespace engine

@@ -6,7 +6,7 @@ namespace engine {
 
 FadeOut* FadeOut::create(float duration) {
     auto* a = new FadeOut();
-    return actions_detail::finishCreate(a, a->initFade("FadeOut", duration, 0));
+    return finishCreate(a, a->initFade("FadeOut", duration, 0));
 }
 
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 
 FadeTo* FadeTo::create(float duration, int opacity) {
     auto* a = new FadeTo();
-    return actions_detail::finishCreate(a, a->initFade("FadeTo", duration, opacity));
+    return finishCreate(a, a->initFade("FadeTo", duration, opacity));
 }
 
 bool FadeTo::initFade(const char* name, float duration, int opacity) {

@@ -6,7 +6,7 @@
 namespace engine {
 
 Hide* Hide::create() {
-    return actions_detail::finishCreate(new Hide(), true);
+    return finishCreate(new Hide(), true);
 }
 
 void Hide::update(float) {

@@ -9,7 +9,7 @@ MoveBy* MoveBy::create(float duration, const Vec2& delta) {
     if (!actions_detail::checkDuration("MoveBy", duration)) return nullptr;
     auto* a = new MoveBy();
     a->delta_ = delta;
-    return actions_detail::finishCreate(a, a->initWithDuration(duration));
+    return finishCreate(a, a->initWithDuration(duration));
 }
 
 void MoveBy::startWithTarget(Node* target) {

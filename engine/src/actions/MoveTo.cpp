@@ -9,7 +9,7 @@ MoveTo* MoveTo::create(float duration, const Vec2& position) {
     if (!actions_detail::checkDuration("MoveTo", duration)) return nullptr;
     auto* a = new MoveTo();
     a->end_ = position;
-    return actions_detail::finishCreate(a, a->initWithDuration(duration));
+    return finishCreate(a, a->initWithDuration(duration));
 }
 
 void MoveTo::startWithTarget(Node* target) {

@@ -8,7 +8,7 @@ namespace engine {
 Place* Place::create(const Vec2& position) {
     auto* a = new Place();
     a->position_ = position;
-    return actions_detail::finishCreate(a, true);
+    return finishCreate(a, true);
 }
 
 void Place::update(float) {

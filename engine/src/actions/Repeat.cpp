@@ -17,21 +17,19 @@ Repeat* Repeat::create(FiniteTimeAction* action, int times) {
     a->inner_ = action;
     a->times_ = static_cast<unsigned>(times);
     const double total = static_cast<double>(action->getDuration()) * a->times_;
-    return actions_detail::finishCreate(a, a->initWithDuration(static_cast<float>(total)));
+    return finishCreate(a, a->initWithDuration(static_cast<float>(total)));
 }
 
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    ++runs_;
-    managed_ = actions_detail::targetStillManaged(target);
+    beginRun(target);
     round_ = 0;
-    time_ = 0;
     inner_->startWithTarget(target);
     innerStarted_ = true;
 }
 
 void Repeat::stop() {
-    ++runs_;
+    endRun();
     if (innerStarted_) inner_->stop();
     innerStarted_ = false;
     ActionInterval::stop();
@@ -41,20 +39,9 @@ bool Repeat::isDone() const {
     return round_ >= times_;
 }
 
-void Repeat::step(float dt) {
-    elapsed_ = static_cast<float>(actions_detail::advanceClock(firstTick_, time_, dt));
-    advanceTo(time_);
-}
-
-void Repeat::update(float t) {
-    advanceTo(t >= 1 ? static_cast<double>(duration_) : static_cast<double>(t) * duration_);
-}
-
 void Repeat::advanceTo(double time) {
     if (!target_) return;
-    // A callback may stop this repeat (and its owner drop it): keep it alive, notice the stop.
-    RefPtr<Repeat> keep(this);
-    const unsigned run = runs_;
+    const StepHold hold = holdForStep();
     const double d = inner_->getDuration();
     const bool last = time + Clock::kTolerance >= duration_;
     while (round_ < times_) {
@@ -63,10 +50,7 @@ void Repeat::advanceTo(double time) {
             innerStarted_ = true;
         }
         if (last || time + Clock::kTolerance >= d * (round_ + 1)) {
-            inner_->update(1);
-            if (interrupted(run)) return;
-            inner_->stop();
-            if (interrupted(run)) return;
+            if (!finishInner(inner_.get(), hold)) return;
             innerStarted_ = false;
             ++round_;
             continue;
@@ -75,10 +59,6 @@ void Repeat::advanceTo(double time) {
         inner_->update(static_cast<float>(actions_detail::clampProgress((time - d * round_) / d)));
         return;
     }
-}
-
-bool Repeat::interrupted(unsigned run) const {
-    return runs_ != run || (managed_ && !actions_detail::targetStillManaged(target_));
 }
 
 }  // namespace engine

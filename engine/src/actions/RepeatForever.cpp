@@ -20,32 +20,26 @@ RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
     }
     auto* a = new RepeatForever();
     a->inner_ = action;
-    return actions_detail::finishCreate(a, true);
+    return finishCreate(a, true);
 }
 
 void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
-    ++runs_;
-    managed_ = actions_detail::targetStillManaged(target);
-    firstStep_ = true;
-    time_ = 0;
+    beginRun(target);
     inner_->startWithTarget(target);
     innerStarted_ = true;
 }
 
 void RepeatForever::stop() {
-    ++runs_;
+    endRun();
     if (innerStarted_) inner_->stop();
     innerStarted_ = false;
     Action::stop();
 }
 
-void RepeatForever::step(float dt) {
+void RepeatForever::advanceTo(double time) {
     if (!target_) return;
-    // A callback may stop this repeat (and its owner drop it): keep it alive, notice the stop.
-    RefPtr<RepeatForever> keep(this);
-    const unsigned run = runs_;
-    actions_detail::advanceClock(firstStep_, time_, dt);
+    const StepHold hold = holdForStep();
     if (!innerStarted_) {
         inner_->startWithTarget(target_);
         innerStarted_ = true;
@@ -53,30 +47,21 @@ void RepeatForever::step(float dt) {
     const double d = inner_->getDuration();
     if (d <= 0) {
         // Nothing to carry over: one round per update.
-        inner_->update(1);
-        if (interrupted(run)) return;
-        inner_->stop();
+        if (!finishInner(inner_.get(), hold)) return;
         innerStarted_ = false;
         return;
     }
     double rounds = 0;
-    if (time_ + Clock::kTolerance >= d) {
-        rounds = std::floor((time_ + Clock::kTolerance) / d);
-        time_ = std::max(0.0, time_ - rounds * d);
+    if (time + Clock::kTolerance >= d) {
+        rounds = std::floor((time + Clock::kTolerance) / d);
+        time_ = std::max(0.0, time - rounds * d);
         rounds = std::min(rounds, kMaxRoundsPerStep);
     }
     for (double r = 0; r < rounds; ++r) {
-        inner_->update(1);
-        if (interrupted(run)) return;
-        inner_->stop();
-        if (interrupted(run)) return;
+        if (!finishInner(inner_.get(), hold)) return;
         inner_->startWithTarget(target_);
     }
     inner_->update(static_cast<float>(actions_detail::clampProgress(time_ / d)));
-}
-
-bool RepeatForever::interrupted(unsigned run) const {
-    return runs_ != run || (managed_ && !actions_detail::targetStillManaged(target_));
 }
 
 }  // namespace engine

@@ -9,7 +9,7 @@ RotateBy* RotateBy::create(float duration, float degrees) {
     if (!actions_detail::checkDuration("RotateBy", duration)) return nullptr;
     auto* a = new RotateBy();
     a->angle_ = degrees;
-    return actions_detail::finishCreate(a, a->initWithDuration(duration));
+    return finishCreate(a, a->initWithDuration(duration));
 }
 
 void RotateBy::startWithTarget(Node* target) {

@@ -15,7 +15,7 @@ RotateTo* RotateTo::create(float duration, float degrees) {
     }
     auto* a = new RotateTo();
     a->dest_ = degrees;
-    return actions_detail::finishCreate(a, a->initWithDuration(duration));
+    return finishCreate(a, a->initWithDuration(duration));
 }
 
 void RotateTo::startWithTarget(Node* target) {

@@ -14,7 +14,7 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     auto* a = new ScaleTo();
     a->endX_ = scaleX;
     a->endY_ = scaleY;
-    return actions_detail::finishCreate(a, a->initWithDuration(duration));
+    return finishCreate(a, a->initWithDuration(duration));
 }
 
 void ScaleTo::startWithTarget(Node* target) {

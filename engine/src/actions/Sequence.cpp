@@ -6,12 +6,12 @@ namespace engine {
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
     auto* a = new Sequence();
-    return actions_detail::finishCreate(a, a->initWithActions(actions.begin(), actions.size()));
+    return finishCreate(a, a->initWithActions(actions.begin(), actions.size()));
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* a = new Sequence();
-    return actions_detail::finishCreate(a, a->initWithActions(actions.data(), actions.size()));
+    return finishCreate(a, a->initWithActions(actions.data(), actions.size()));
 }
 
 Sequence* Sequence::create(FiniteTimeAction* first, FiniteTimeAction* second) {
@@ -38,16 +38,14 @@ bool Sequence::initWithActions(FiniteTimeAction* const* actions, std::size_t cou
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    ++runs_;
-    managed_ = actions_detail::targetStillManaged(target);
+    beginRun(target);
     current_ = 0;
-    time_ = 0;
     actions_[0]->startWithTarget(target);
     currentStarted_ = true;
 }
 
 void Sequence::stop() {
-    ++runs_;
+    endRun();
     if (currentStarted_ && current_ < actions_.size()) actions_[current_]->stop();
     currentStarted_ = false;
     ActionInterval::stop();
@@ -57,20 +55,9 @@ bool Sequence::isDone() const {
     return current_ >= actions_.size();
 }
 
-void Sequence::step(float dt) {
-    elapsed_ = static_cast<float>(actions_detail::advanceClock(firstTick_, time_, dt));
-    advanceTo(time_);
-}
-
-void Sequence::update(float t) {
-    advanceTo(t >= 1 ? static_cast<double>(duration_) : static_cast<double>(t) * duration_);
-}
-
 void Sequence::advanceTo(double time) {
     if (!target_) return;
-    // A callback may stop this sequence (and its owner drop it): keep it alive, notice the stop.
-    RefPtr<Sequence> keep(this);
-    const unsigned run = runs_;
+    const StepHold hold = holdForStep();
     const bool last = time + Clock::kTolerance >= duration_;
     while (current_ < actions_.size()) {
         FiniteTimeAction* a = actions_[current_].get();
@@ -80,10 +67,7 @@ void Sequence::advanceTo(double time) {
         }
         const double end = ends_[current_];
         if (last || time + Clock::kTolerance >= end) {
-            a->update(1);
-            if (interrupted(run)) return;
-            a->stop();
-            if (interrupted(run)) return;
+            if (!finishInner(a, hold)) return;
             currentStarted_ = false;
             ++current_;
             continue;
@@ -94,10 +78,6 @@ void Sequence::advanceTo(double time) {
             static_cast<float>(actions_detail::clampProgress((time - start) / (end - start))));
         return;
     }
-}
-
-bool Sequence::interrupted(unsigned run) const {
-    return runs_ != run || (managed_ && !actions_detail::targetStillManaged(target_));
 }
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 namespace engine {
 
 Show* Show::create() {
-    return actions_detail::finishCreate(new Show(), true);
+    return finishCreate(new Show(), true);
 }
 
 void Show::update(float) {

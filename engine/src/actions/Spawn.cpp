@@ -8,12 +8,12 @@ namespace engine {
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
     auto* a = new Spawn();
-    return actions_detail::finishCreate(a, a->initWithActions(actions.begin(), actions.size()));
+    return finishCreate(a, a->initWithActions(actions.begin(), actions.size()));
 }
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* a = new Spawn();
-    return actions_detail::finishCreate(a, a->initWithActions(actions.data(), actions.size()));
+    return finishCreate(a, a->initWithActions(actions.data(), actions.size()));
 }
 
 Spawn* Spawn::create(FiniteTimeAction* first, FiniteTimeAction* second) {
@@ -45,9 +45,7 @@ bool Spawn::initWithActions(FiniteTimeAction* const* actions, std::size_t count)
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    ++runs_;
-    managed_ = actions_detail::targetStillManaged(target);
-    time_ = 0;
+    beginRun(target);
     remaining_ = actions_.size();
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         actions_[i]->startWithTarget(target);
@@ -56,7 +54,7 @@ void Spawn::startWithTarget(Node* target) {
 }
 
 void Spawn::stop() {
-    ++runs_;
+    endRun();
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         if (running_[i]) actions_[i]->stop();
         running_[i] = 0;
@@ -65,44 +63,26 @@ void Spawn::stop() {
 }
 
 bool Spawn::isDone() const {
-    return !firstTick_ && remaining_ == 0;
-}
-
-void Spawn::step(float dt) {
-    elapsed_ = static_cast<float>(actions_detail::advanceClock(firstTick_, time_, dt));
-    advanceTo(time_);
-}
-
-void Spawn::update(float t) {
-    advanceTo(t >= 1 ? static_cast<double>(duration_) : static_cast<double>(t) * duration_);
+    return !firstStep_ && remaining_ == 0;
 }
 
 void Spawn::advanceTo(double time) {
     if (!target_) return;
-    // A callback may stop this spawn (and its owner drop it): keep it alive, notice the stop.
-    RefPtr<Spawn> keep(this);
-    const unsigned run = runs_;
+    const StepHold hold = holdForStep();
     const bool last = time + Clock::kTolerance >= duration_;
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         if (!running_[i]) continue;
         FiniteTimeAction* a = actions_[i].get();
         const double d = a->getDuration();
         if (last || time + Clock::kTolerance >= d) {
-            a->update(1);
-            if (interrupted(run)) return;
-            a->stop();
-            if (interrupted(run)) return;
+            if (!finishInner(a, hold)) return;
             running_[i] = 0;
             --remaining_;
         } else {
             a->update(static_cast<float>(actions_detail::clampProgress(time / d)));
-            if (interrupted(run)) return;
+            if (interrupted(hold)) return;
         }
     }
-}
-
-bool Spawn::interrupted(unsigned run) const {
-    return runs_ != run || (managed_ && !actions_detail::targetStillManaged(target_));
 }
 
 }  // namespace engine

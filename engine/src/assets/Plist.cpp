@@ -6,22 +6,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
+#include "BinaryPlist.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 namespace {
-
-// libplist expands an object each time it is referenced, so a small binary list that references
-// shared objects can describe an enormous tree; more nodes than this are refused.
-constexpr std::uint64_t kMaxBinaryNodes = std::uint64_t{1} << 21;
 
 // Owns one libplist tree.
 struct PlistHandle {
@@ -66,141 +64,82 @@ int xmlNestingDepth(const std::string& s) {
     return deepest;
 }
 
-std::uint64_t readBigEndian(const unsigned char* p, unsigned size) {
-    std::uint64_t v = 0;
-    for (unsigned k = 0; k < size; ++k) v = (v << 8) | p[k];
-    return v;
+// The text libplist's own writer gives for one node, for the values that its getters cannot
+// hand over whole (dates outside the 32-bit seconds range, unsigned integers of 2^63 and above).
+std::string nodeXml(plist_t node) {
+    PlistHandle wrap;
+    wrap.p = plist_new_array();
+    plist_array_append_item(wrap.p, plist_copy(node));
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(wrap.p, &xml, &length);
+    std::string out = xml ? std::string(xml, length) : std::string();
+    if (xml) plist_to_xml_free(xml);
+    return out;
 }
 
-// Checks the object graph of a binary property list before libplist reads it: references in
-// range, no cycles, nesting at most kMaxDepth, at most kMaxBinaryNodes nodes once expanded, and
-// dict keys that are text without NUL characters (libplist asserts on those).
-// Returns "" when the shape is acceptable, else the reason.
-std::string binaryShapeProblem(const std::string& bytes) {
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t size = bytes.size();
-    if (size < 8 + 32) return "binary property list too short";
-    const unsigned char* trailer = b + size - 32;
-    unsigned offsetSize = trailer[6], refSize = trailer[7];
-    std::uint64_t count = readBigEndian(trailer + 8, 8);
-    std::uint64_t top = readBigEndian(trailer + 16, 8);
-    std::uint64_t tableAt = readBigEndian(trailer + 24, 8);
-    const std::uint64_t objectsEnd = size - 32;
-    if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8)
-        return "binary property list has a bad trailer";
-    if (count == 0 || top >= count || tableAt < 8 || tableAt > objectsEnd ||
-        count > (objectsEnd - tableAt) / offsetSize)
-        return "binary property list has a bad offset table";
-    const std::string bad = "binary property list has a bad object";
-    const std::string tooMany = "binary property list expands to too many values";
+// The text between <tag> and </tag> in xml, or "".
+std::string elementText(const std::string& xml, const std::string& tag) {
+    const std::string open = "<" + tag + ">", close = "</" + tag + ">";
+    std::size_t a = xml.find(open);
+    if (a == std::string::npos) return "";
+    a += open.size();
+    std::size_t b = xml.find(close, a);
+    return b == std::string::npos ? "" : xml.substr(a, b - a);
+}
 
-    // The offset of object k; false when it lies outside the object area.
-    auto offsetOf = [&](std::uint64_t k, std::uint64_t& at) {
-        at = readBigEndian(b + tableAt + k * offsetSize, offsetSize);
-        return at >= 8 && at < tableAt;
-    };
-    // The element count of the object at `at` and where its contents start.
-    auto lengthOf = [&](std::uint64_t at, std::uint64_t& n, std::uint64_t& p) {
-        n = b[at] & 0x0F;
-        p = at + 1;
-        if (n != 0x0F) return true;
-        if (p >= tableAt || (b[p] >> 4) != 0x1) return false;
-        unsigned width = 1u << (b[p] & 0x0F);
-        if (width > 8 || p + 1 + width > tableAt) return false;
-        n = readBigEndian(b + p + 1, width);
-        p += 1 + width;
-        return true;
-    };
-    // True when object k is an ASCII or UTF-16 string without NUL characters.
-    auto isKeyText = [&](std::uint64_t k) {
-        std::uint64_t at, n, p;
-        if (!offsetOf(k, at) || !lengthOf(at, n, p)) return false;
-        unsigned kind = b[at] >> 4;
-        if (kind != 0x5 && kind != 0x6) return false;
-        std::uint64_t unit = kind == 0x5 ? 1 : 2;
-        if (n > (tableAt - p) / unit) return false;
-        for (std::uint64_t i = 0; i < n; ++i) {
-            bool nul = kind == 0x5 ? b[p + i] == 0 : (b[p + 2 * i] == 0 && b[p + 2 * i + 1] == 0);
-            if (nul) return false;
-        }
-        return true;
-    };
-    // Finds the references held by object k (none for scalars); "" or the reason it is refused.
-    auto children = [&](std::uint64_t k, std::vector<std::uint64_t>& out) -> std::string {
-        out.clear();
-        std::uint64_t at, n, p;
-        if (!offsetOf(k, at)) return bad;
-        unsigned kind = b[at] >> 4;
-        if (kind != 0xA && kind != 0xC && kind != 0xD) return "";
-        if (!lengthOf(at, n, p)) return bad;
-        if (n > kMaxBinaryNodes) return tooMany;
-        std::uint64_t refs = kind == 0xD ? 2 * n : n;
-        if (refs > (tableAt - p) / refSize) return bad;
-        out.reserve(static_cast<std::size_t>(refs));
-        for (std::uint64_t r = 0; r < refs; ++r) {
-            std::uint64_t ref = readBigEndian(b + p + r * refSize, refSize);
-            if (ref >= count) return bad;
-            if (kind == 0xD && r < n && !isKeyText(ref))
-                return "binary property list has a dict key that is not plain text";
-            out.push_back(ref);
-        }
-        return "";
-    };
+// Days from 1970-01-01 to the given civil date (proleptic Gregorian).
+std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + std::int64_t(doe) - 719468;
+}
 
-    // Iterative depth-first walk, remembering each object's depth and expanded node count. Only
-    // objects reached are remembered, and no more than kMaxBinaryNodes of them.
-    struct Info {
-        bool done = false;
-        std::uint32_t depth = 0;
-        std::uint64_t nodes = 0;
-    };
-    std::unordered_map<std::uint64_t, Info> seen;
-    struct Frame {
-        std::uint64_t object;
-        std::vector<std::uint64_t> kids;
-        std::size_t next = 0;
-    };
-    std::vector<Frame> stack;
-    stack.push_back({top, {}, 0});
-    std::string problem = children(top, stack.back().kids);
-    if (!problem.empty()) return problem;
-    seen[top];
-    while (!stack.empty()) {
-        Frame& f = stack.back();
-        if (f.next < f.kids.size()) {
-            std::uint64_t kid = f.kids[f.next++];
-            auto it = seen.find(kid);
-            if (it != seen.end()) {
-                if (!it->second.done) return "binary property list refers to itself";
-                continue;
-            }
-            if (stack.size() >= static_cast<std::size_t>(Plist::kMaxDepth))
-                return "nested deeper than " + std::to_string(Plist::kMaxDepth);
-            if (seen.size() >= kMaxBinaryNodes) return tooMany;
-            seen[kid];
-            stack.push_back({kid, {}, 0});
-            problem = children(kid, stack.back().kids);
-            if (!problem.empty()) return problem;
-            continue;
-        }
-        Info info;
-        info.done = true;
-        info.depth = 1;
-        info.nodes = 1;
-        for (std::uint64_t kid : f.kids) {
-            const Info& k = seen[kid];
-            info.depth = std::max(info.depth, k.depth + 1);
-            info.nodes += k.nodes;
-            if (info.nodes > kMaxBinaryNodes) return tooMany;
-        }
-        seen[f.object] = info;
-        stack.pop_back();
+// The civil date of a day count from 1970-01-01.
+void civilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = unsigned(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y = std::int64_t(yoe) + era * 400 + (m <= 2);
+}
+
+// Parses "[-]YYYY-MM-DDTHH:MM:SSZ" into seconds since 2001; false when it is not that form.
+bool parseIsoDate(const std::string& t, double& seconds) {
+    long long y = 0;
+    unsigned mo = 0, d = 0, h = 0, mi = 0, se = 0;
+    char z = 0;
+    if (std::sscanf(t.c_str(), "%lld-%2u-%2uT%2u:%2u:%2u%c", &y, &mo, &d, &h, &mi, &se, &z) != 7 ||
+        z != 'Z' || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || se > 60)
+        return false;
+    const double unix = double(daysFromCivil(y, mo, d)) * 86400.0 + h * 3600.0 + mi * 60.0 + se;
+    seconds = PlistValue::unixToPlistDate(unix);
+    return true;
+}
+
+// How a string read from XML gets back the NUL characters that libplist cannot keep: the reader
+// stands a character the file does not use in for each reference to NUL, and puts NUL back.
+struct NulMark {
+    std::string utf8;  // empty when the file refers to no NUL
+    std::string restore(std::string s) const {
+        if (utf8.empty()) return s;
+        for (std::size_t at = s.find(utf8); at != std::string::npos; at = s.find(utf8, at + 1))
+            s.replace(at, utf8.size(), 1, '\0');
+        return s;
     }
-    return "";
-}
+};
 
-// Converts a libplist node; false (with why) when the tree is too deep.
-bool convert(plist_t node, int depth, PlistValue& out, std::string& why) {
+// Converts a libplist node; false (with why) when the tree is too deep or a value has no exact
+// form. key names the nearest dict key for the reason.
+bool convert(plist_t node, int depth, const std::string& key, const NulMark& nul, PlistValue& out,
+             std::string& why) {
     if (depth > Plist::kMaxDepth) {
         why = "nested deeper than " + std::to_string(Plist::kMaxDepth);
         return false;
@@ -211,21 +150,21 @@ bool convert(plist_t node, int depth, PlistValue& out, std::string& why) {
             plist_dict_iter it = nullptr;
             plist_dict_new_iter(node, &it);
             for (;;) {
-                char* key = nullptr;
+                char* name = nullptr;
                 plist_t item = nullptr;
-                plist_dict_next_item(node, it, &key, &item);
+                plist_dict_next_item(node, it, &name, &item);
                 if (!item) {
-                    std::free(key);
+                    std::free(name);
                     break;
                 }
+                const std::string k = nul.restore(name ? name : "");
+                std::free(name);
                 PlistValue v;
-                bool ok = convert(item, depth + 1, v, why);
-                if (ok) out.set(key ? key : "", std::move(v));
-                std::free(key);
-                if (!ok) {
+                if (!convert(item, depth + 1, k, nul, v, why)) {
                     std::free(it);
                     return false;
                 }
+                out.set(k, std::move(v));
             }
             std::free(it);
             return true;
@@ -235,7 +174,8 @@ bool convert(plist_t node, int depth, PlistValue& out, std::string& why) {
             uint32_t n = plist_array_get_size(node);
             for (uint32_t k = 0; k < n; ++k) {
                 PlistValue v;
-                if (!convert(plist_array_get_item(node, k), depth + 1, v, why)) return false;
+                if (!convert(plist_array_get_item(node, k), depth + 1, key, nul, v, why))
+                    return false;
                 out.push(std::move(v));
             }
             return true;
@@ -244,7 +184,8 @@ bool convert(plist_t node, int depth, PlistValue& out, std::string& why) {
         case PLIST_KEY: {
             uint64_t len = 0;
             const char* p = plist_get_string_ptr(node, &len);
-            out = PlistValue::string(p ? std::string(p, static_cast<std::size_t>(len)) : "");
+            out = PlistValue::string(
+                nul.restore(p ? std::string(p, static_cast<std::size_t>(len)) : ""));
             return true;
         }
         case PLIST_UINT:
@@ -254,7 +195,14 @@ bool convert(plist_t node, int depth, PlistValue& out, std::string& why) {
                 plist_get_uint_val(node, &u);
             else
                 plist_get_uid_val(node, &u);
-            // libplist keeps negative integers as their two's complement.
+            // libplist keeps negative integers as their two's complement and does not say which
+            // it holds; only its writer tells a negative number from one of 2^63 or more.
+            if (u > std::uint64_t(INT64_MAX) &&
+                (plist_get_node_type(node) == PLIST_UID ||
+                 elementText(nodeXml(node), "integer").compare(0, 1, "-") != 0)) {
+                why = "integer out of the 64-bit range at key '" + key + "'";
+                return false;
+            }
             out = PlistValue::integer(static_cast<std::int64_t>(u));
             return true;
         }
@@ -279,7 +227,17 @@ bool convert(plist_t node, int depth, PlistValue& out, std::string& why) {
         case PLIST_DATE: {
             int32_t sec = 0, usec = 0;
             plist_get_date_val(node, &sec, &usec);
-            out = PlistValue::date(static_cast<double>(sec) + usec / 1e6);
+            if (sec != INT32_MIN && sec != INT32_MAX) {
+                out = PlistValue::date(static_cast<double>(sec) + usec / 1e6);
+                return true;
+            }
+            // Outside the getter's 32-bit range: the date as libplist writes it, to the second.
+            double seconds = 0;
+            if (!parseIsoDate(elementText(nodeXml(node), "date"), seconds)) {
+                why = "date out of range at key '" + key + "'";
+                return false;
+            }
+            out = PlistValue::date(seconds);
             return true;
         }
         default:
@@ -288,40 +246,194 @@ bool convert(plist_t node, int depth, PlistValue& out, std::string& why) {
     }
 }
 
-// Builds a libplist node from a value; dict keys are inserted in sorted order, which libplist
-// keeps when it writes.
-plist_t build(const PlistValue& v) {
+// The code point of the numeric character reference at s[at] ("&#...;"), or -1 when there is
+// none; end is set past it.
+long referenceAt(const std::string& s, std::size_t at, std::size_t& end) {
+    if (s.compare(at, 2, "&#") != 0) return -1;
+    std::size_t i = at + 2;
+    const bool hex = i < s.size() && (s[i] == 'x' || s[i] == 'X');
+    if (hex) ++i;
+    long v = 0;
+    std::size_t digits = 0;
+    for (; i < s.size() && digits < 12; ++i, ++digits) {
+        const char c = s[i];
+        int d = -1;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        if (d < 0) break;
+        v = v * (hex ? 16 : 10) + d;
+    }
+    if (digits == 0 || i >= s.size() || s[i] != ';') return -1;
+    end = i + 1;
+    return v;
+}
+
+// Replaces every reference to NUL in XML text by a reference to a private-use character the
+// text does not otherwise hold, which mark then turns back into NUL. False when the text uses
+// every candidate (it is then read as it is, and libplist refuses it).
+bool markNulReferences(std::string& xml, NulMark& mark) {
+    std::vector<std::size_t> nuls;
+    std::vector<long> used;
+    for (std::size_t at = xml.find("&#"); at != std::string::npos; at = xml.find("&#", at + 1)) {
+        std::size_t end = 0;
+        const long cp = referenceAt(xml, at, end);
+        if (cp == 0) nuls.push_back(at);
+        if (cp > 0) used.push_back(cp);
+    }
+    if (nuls.empty()) return true;
+    for (long cp = 0xE000; cp <= 0xF8FF; ++cp) {
+        std::string utf8;
+        utf8 += char(0xE0 | (cp >> 12));
+        utf8 += char(0x80 | ((cp >> 6) & 0x3F));
+        utf8 += char(0x80 | (cp & 0x3F));
+        if (xml.find(utf8) != std::string::npos ||
+            std::find(used.begin(), used.end(), cp) != used.end())
+            continue;
+        char ref[16];
+        std::snprintf(ref, sizeof ref, "&#x%lX;", cp);
+        for (auto it = nuls.rbegin(); it != nuls.rend(); ++it) {
+            std::size_t end = 0;
+            referenceAt(xml, *it, end);
+            xml.replace(*it, end - *it, ref);
+        }
+        mark.utf8 = utf8;
+        return true;
+    }
+    return false;
+}
+
+// Appends text to an XML element's content: markup characters as entities, and the characters
+// that XML text cannot carry raw (control characters, CR, which readers turn into LF, and NUL)
+// as numeric references, which this reader turns back into the same bytes.
+void appendEscaped(std::string& out, const std::string& text) {
+    for (char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (ch == '&') {
+            out += "&amp;";
+        } else if (ch == '<') {
+            out += "&lt;";
+        } else if (ch == '>') {
+            out += "&gt;";
+        } else if ((c < 0x20 && ch != '\t' && ch != '\n') || ch == '\r') {
+            char ref[8];
+            std::snprintf(ref, sizeof ref, "&#x%X;", unsigned(c));
+            out += ref;
+        } else {
+            out += ch;
+        }
+    }
+}
+
+void appendBase64(std::string& out, const std::string& bytes) {
+    static const char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const unsigned v = unsigned(static_cast<unsigned char>(bytes[i])) << 16 |
+                           unsigned(static_cast<unsigned char>(bytes[i + 1])) << 8 |
+                           unsigned(static_cast<unsigned char>(bytes[i + 2]));
+        out += kDigits[v >> 18];
+        out += kDigits[(v >> 12) & 63];
+        out += kDigits[(v >> 6) & 63];
+        out += kDigits[v & 63];
+    }
+    if (i < bytes.size()) {
+        unsigned v = unsigned(static_cast<unsigned char>(bytes[i])) << 16;
+        if (i + 1 < bytes.size()) v |= unsigned(static_cast<unsigned char>(bytes[i + 1])) << 8;
+        out += kDigits[v >> 18];
+        out += kDigits[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? kDigits[(v >> 6) & 63] : '=';
+        out += '=';
+    }
+}
+
+// A date as "YYYY-MM-DDTHH:MM:SSZ", to the whole second below it; dates outside years 1 to 9999
+// (and NaN) are written at the nearest end of that range, the widest the text form holds.
+std::string isoDate(double secondsSince2001) {
+    constexpr double kFirst = -63113904000.0;  // 0001-01-01, in seconds since 2001
+    constexpr double kLast = 252423993599.0;   // 9999-12-31T23:59:59
+    double s = std::floor(secondsSince2001);
+    if (!(s >= kFirst)) s = kFirst;
+    if (s > kLast) s = kLast;
+    const auto unix = std::int64_t(s + PlistValue::kUnixToPlistEpoch);
+    std::int64_t days = unix / 86400, rest = unix % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    std::int64_t y;
+    unsigned m, d;
+    civilFromDays(days, y, m, d);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02lld:%02lld:%02lldZ", (long long)y, m, d,
+                  (long long)(rest / 3600), (long long)(rest / 60 % 60), (long long)(rest % 60));
+    return text;
+}
+
+// Writes one value at the given indentation; dict keys come sorted, as PlistValue keeps them.
+void writeValue(std::string& out, const PlistValue& v, int depth) {
+    const std::string indent(std::size_t(depth), '\t');
+    auto element = [&](const char* tag, const std::string& body) {
+        out += indent + "<" + tag + ">" + body + "</" + tag + ">\n";
+    };
     switch (v.type()) {
         case PlistValue::Type::Null:
         case PlistValue::Type::Dict: {
-            plist_t d = plist_new_dict();
-            for (const auto& entry : v.dictItems())
-                plist_dict_set_item(d, entry.first.c_str(), build(entry.second));
-            return d;
+            if (v.size() == 0) {
+                out += indent + "<dict/>\n";
+                return;
+            }
+            out += indent + "<dict>\n";
+            for (const auto& entry : v.dictItems()) {
+                std::string key;
+                appendEscaped(key, entry.first);
+                out += indent + "\t<key>" + key + "</key>\n";
+                writeValue(out, entry.second, depth + 1);
+            }
+            out += indent + "</dict>\n";
+            return;
         }
-        case PlistValue::Type::Array: {
-            plist_t a = plist_new_array();
-            for (const PlistValue& item : v.arrayItems()) plist_array_append_item(a, build(item));
-            return a;
+        case PlistValue::Type::Array:
+            if (v.size() == 0) {
+                out += indent + "<array/>\n";
+                return;
+            }
+            out += indent + "<array>\n";
+            for (const PlistValue& item : v.arrayItems()) writeValue(out, item, depth + 1);
+            out += indent + "</array>\n";
+            return;
+        case PlistValue::Type::String: {
+            std::string body;
+            appendEscaped(body, v.text());
+            element("string", body);
+            return;
         }
-        case PlistValue::Type::String:
-            return plist_new_string(v.asString().c_str());
         case PlistValue::Type::Integer:
-            return plist_new_uint(static_cast<uint64_t>(v.asInt64()));
-        case PlistValue::Type::Real:
-            return plist_new_real(v.asDouble());
-        case PlistValue::Type::Bool:
-            return plist_new_bool(v.asBool() ? 1 : 0);
-        case PlistValue::Type::Data:
-            return plist_new_data(v.data().data(), v.data().size());
-        case PlistValue::Type::Date: {
-            double d = std::floor(v.asDate());
-            if (!(d >= -2147483648.0)) d = -2147483648.0;  // also catches NaN
-            if (d > 2147483647.0) d = 2147483647.0;
-            return plist_new_date(static_cast<int32_t>(d), 0);
+            element("integer", std::to_string(v.asInt64()));
+            return;
+        case PlistValue::Type::Real: {
+            char text[40];
+            std::snprintf(text, sizeof text, "%.17g", v.asDouble());
+            element("real", text);
+            return;
         }
+        case PlistValue::Type::Bool:
+            out += indent + (v.asBool() ? "<true/>\n" : "<false/>\n");
+            return;
+        case PlistValue::Type::Data: {
+            std::string body;
+            appendBase64(body, v.data());
+            out += indent + "<data>\n" + indent + body + "\n" + indent + "</data>\n";
+            return;
+        }
+        case PlistValue::Type::Date:
+            element("date", isoDate(v.asDate()));
+            return;
     }
-    return plist_new_dict();
 }
 
 }  // namespace
@@ -336,37 +448,36 @@ PlistValue Plist::parse(const std::string& bytes, const std::string& nameForLog)
         log("Plist: cannot read '%s': larger than %zu MiB", name, kMaxInputBytes >> 20);
         return PlistValue();
     }
-    bool binary = bytes.size() >= 8 && bytes.compare(0, 8, "bplist00") == 0;
-    PlistHandle tree;
-    if (binary) {
-        std::string problem = binaryShapeProblem(bytes);
-        if (!problem.empty()) {
-            log("Plist: cannot read '%s': %s", name, problem.c_str());
-            return PlistValue();
-        }
-        plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &tree.p);
-    } else {
-        if (bytes.find('\0') != std::string::npos) {
-            log("Plist: cannot read '%s': NUL byte in XML text", name);
-            return PlistValue();
-        }
-        if (bytes.find("<plist") == std::string::npos) {
-            log("Plist: cannot read '%s': not a property list (no <plist> element)", name);
-            return PlistValue();
-        }
-        if (xmlNestingDepth(bytes) > kMaxDepth) {
-            log("Plist: cannot read '%s': nested deeper than %d", name, kMaxDepth);
-            return PlistValue();
-        }
-        plist_from_xml(bytes.data(), static_cast<uint32_t>(bytes.size()), &tree.p);
+    if (bytes.size() >= 8 && bytes.compare(0, 8, "bplist00") == 0) {
+        PlistValue out;
+        std::string problem = BinaryPlist::read(bytes, out);
+        if (!problem.empty()) log("Plist: cannot read '%s': %s", name, problem.c_str());
+        return out;
     }
+    if (bytes.find('\0') != std::string::npos) {
+        log("Plist: cannot read '%s': NUL byte in XML text", name);
+        return PlistValue();
+    }
+    if (bytes.find("<plist") == std::string::npos) {
+        log("Plist: cannot read '%s': not a property list (no <plist> element)", name);
+        return PlistValue();
+    }
+    if (xmlNestingDepth(bytes) > kMaxDepth) {
+        log("Plist: cannot read '%s': nested deeper than %d", name, kMaxDepth);
+        return PlistValue();
+    }
+    std::string text = bytes;
+    NulMark nul;
+    markNulReferences(text, nul);
+    PlistHandle tree;
+    plist_from_xml(text.data(), static_cast<uint32_t>(text.size()), &tree.p);
     if (!tree.p) {
-        log("Plist: cannot read '%s': malformed %s property list", name, binary ? "binary" : "XML");
+        log("Plist: cannot read '%s': malformed XML property list", name);
         return PlistValue();
     }
     PlistValue out;
     std::string why;
-    if (!convert(tree.p, 1, out, why)) {
+    if (!convert(tree.p, 1, "", nul, out, why)) {
         log("Plist: cannot read '%s': %s", name, why.c_str());
         return PlistValue();
     }
@@ -386,13 +497,13 @@ PlistValue Plist::readAsset(const std::string& name) {
 }
 
 std::string Plist::toXml(const PlistValue& value) {
-    PlistHandle tree;
-    tree.p = build(value);
-    char* xml = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(tree.p, &xml, &length);
-    std::string out = xml ? std::string(xml, length) : std::string();
-    if (xml) plist_to_xml_free(xml);
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n";
+    writeValue(out, value, 0);
+    out += "</plist>\n";
     return out;
 }
 

@@ -21,7 +21,9 @@ struct SdlMixerSoundBackend::Impl {
     bool tried = false;
     bool open = false;
     std::map<std::string, Mix_Chunk*> chunks;
+    std::vector<Mix_Chunk*> retiring;    // unloaded while playing: freed once no channel plays them
     std::vector<unsigned> channelOwner;  // the id last started on each channel
+    std::vector<bool> channelLoops;      // whether that id was started to loop
     std::map<unsigned, int> channelOfId;
     std::map<std::string, Mix_Music*> musics;  // at most the current and the preloaded one
     std::string currentMusic;
@@ -38,6 +40,7 @@ struct SdlMixerSoundBackend::Impl {
             Mix_HaltMusic();
         }
         for (auto& entry : chunks) Mix_FreeChunk(entry.second);
+        for (Mix_Chunk* c : retiring) Mix_FreeChunk(c);
         for (auto& entry : musics) Mix_FreeMusic(entry.second);
         if (deviceLive) {
             Mix_CloseAudio();
@@ -63,6 +66,7 @@ struct SdlMixerSoundBackend::Impl {
         }
         int channels = Mix_AllocateChannels(kInitialChannels);
         channelOwner.assign(static_cast<std::size_t>(channels), 0);
+        channelLoops.assign(static_cast<std::size_t>(channels), false);
         open = true;
         return true;
     }
@@ -113,6 +117,27 @@ struct SdlMixerSoundBackend::Impl {
         }
     }
 
+    // True while some channel plays the chunk.
+    bool isPlaying(Mix_Chunk* c) const {
+        const int channels = static_cast<int>(channelOwner.size());
+        for (int ch = 0; ch < channels; ++ch)
+            if (Mix_Playing(ch) && Mix_GetChunk(ch) == c) return true;
+        return false;
+    }
+
+    // Frees the unloaded chunks that have finished playing.
+    void freeFinished() {
+        if (!open) return;
+        for (auto it = retiring.begin(); it != retiring.end();) {
+            if (isPlaying(*it)) {
+                ++it;
+                continue;
+            }
+            Mix_FreeChunk(*it);
+            it = retiring.erase(it);
+        }
+    }
+
     // A channel for a new effect; grows the channel count when every channel is busy.
     int freeChannel() {
         int channels = static_cast<int>(channelOwner.size());
@@ -121,6 +146,7 @@ struct SdlMixerSoundBackend::Impl {
         if (channels >= kMaxChannels) return -1;
         int grown = Mix_AllocateChannels(std::min(channels * 2, kMaxChannels));
         channelOwner.resize(static_cast<std::size_t>(grown), 0);
+        channelLoops.resize(static_cast<std::size_t>(grown), false);
         return grown > channels ? channels : -1;
     }
 
@@ -148,11 +174,18 @@ bool SdlMixerSoundBackend::isEffectLoaded(const std::string& file) const {
     return impl_->chunks.count(file) != 0;
 }
 
+std::size_t SdlMixerSoundBackend::retiringEffectCount() {
+    impl_->freeFinished();
+    return impl_->retiring.size();
+}
+
 void SdlMixerSoundBackend::preloadEffect(const std::string& file) {
+    impl_->freeFinished();
     if (impl_->ensureOpen()) impl_->chunk(file);
 }
 
 void SdlMixerSoundBackend::playEffect(unsigned id, const std::string& file, bool loop) {
+    impl_->freeFinished();
     if (!impl_->ensureOpen()) return;
     Mix_Chunk* c = impl_->chunk(file);
     if (!c) return;
@@ -169,6 +202,7 @@ void SdlMixerSoundBackend::playEffect(unsigned id, const std::string& file, bool
     unsigned previous = impl_->channelOwner[static_cast<std::size_t>(ch)];
     if (previous != 0) impl_->channelOfId.erase(previous);
     impl_->channelOwner[static_cast<std::size_t>(ch)] = id;
+    impl_->channelLoops[static_cast<std::size_t>(ch)] = loop;
     impl_->channelOfId[id] = ch;
 }
 
@@ -176,6 +210,7 @@ void SdlMixerSoundBackend::stopEffect(unsigned id) {
     int ch;
     if (!impl_->open || !impl_->owns(id, ch)) return;
     Mix_HaltChannel(ch);
+    impl_->freeFinished();
 }
 
 bool SdlMixerSoundBackend::isEffectPlaying(unsigned id) const {
@@ -184,17 +219,28 @@ bool SdlMixerSoundBackend::isEffectPlaying(unsigned id) const {
 }
 
 void SdlMixerSoundBackend::unloadEffect(const std::string& file) {
+    impl_->freeFinished();
     auto it = impl_->chunks.find(file);
     if (it == impl_->chunks.end()) return;
-    int channels = static_cast<int>(impl_->channelOwner.size());
-    for (int ch = 0; ch < channels; ++ch)
-        if (Mix_GetChunk(ch) == it->second) Mix_HaltChannel(ch);
-    Mix_FreeChunk(it->second);
+    Mix_Chunk* c = it->second;
     impl_->chunks.erase(it);
+    // A press's click is often unloaded by the screen it leaves while it is still heard: a copy
+    // that plays once is left to finish and freed afterwards; a looping one would never end.
+    const int channels = static_cast<int>(impl_->channelOwner.size());
+    for (int ch = 0; ch < channels; ++ch)
+        if (impl_->channelLoops[static_cast<std::size_t>(ch)] && Mix_Playing(ch) &&
+            Mix_GetChunk(ch) == c)
+            Mix_HaltChannel(ch);
+    if (impl_->open && impl_->isPlaying(c)) {
+        impl_->retiring.push_back(c);
+    } else {
+        Mix_FreeChunk(c);
+    }
 }
 
 void SdlMixerSoundBackend::stopAllEffects() {
     if (impl_->open) Mix_HaltChannel(-1);
+    impl_->freeFinished();
 }
 
 void SdlMixerSoundBackend::preloadBackgroundMusic(const std::string& file) {

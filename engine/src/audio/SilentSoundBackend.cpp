@@ -1,14 +1,33 @@
 #include "engine/audio/SilentSoundBackend.h"
 
+#include "engine/assets/FileUtils.h"
+#include "engine/audio/SoundFileCheck.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 
+bool SilentSoundBackend::isPlayable(const std::string& file, const char* what) {
+    // Keyed by the full path: the same name may lie in another asset folder later.
+    const std::string path = FileUtils::shared().fullPathForFilename(file);
+    auto known = playable_.find(path);
+    if (known != playable_.end()) return known->second;
+    std::string bytes, problem;
+    if (path.empty() || !FileUtils::readWholeFile(path, bytes))
+        problem = "cannot be read";
+    else
+        problem = SoundFileCheck::problem(bytes);
+    if (!problem.empty())
+        log("SilentSoundBackend: cannot load %s '%s': %s", what, file.c_str(), problem.c_str());
+    return playable_[path] = problem.empty();
+}
+
 void SilentSoundBackend::preloadEffect(const std::string& file) {
-    loaded_.insert(file);
+    if (isPlayable(file, "effect")) loaded_.insert(file);
 }
 
 void SilentSoundBackend::playEffect(unsigned id, const std::string& file, bool loop) {
+    if (!isPlayable(file, "effect")) return;
     loaded_.insert(file);
     playing_[id] = Playing{file, loop};
 }
@@ -48,10 +67,14 @@ bool SilentSoundBackend::isEffectLooping(unsigned id) const {
 }
 
 void SilentSoundBackend::preloadBackgroundMusic(const std::string& file) {
-    preloadedMusic_ = file;
+    if (isPlayable(file, "music")) preloadedMusic_ = file;
 }
 
 void SilentSoundBackend::playBackgroundMusic(const std::string& file, bool loop) {
+    if (!isPlayable(file, "music")) {
+        stopBackgroundMusic();  // a real backend stops the old music before it fails to load
+        return;
+    }
     musicFile_ = file;
     musicLoop_ = loop;
     paused_ = false;

@@ -1,22 +1,17 @@
 #include "engine/audio/SoundLog.h"
 
 #include <cstdio>
-#include <deque>
 
+#include "engine/base/BoundedLog.h"
 #include "engine/base/Clock.h"
 #include "engine/base/JsonText.h"
 
 namespace engine {
 namespace {
 
-struct SoundLogState {
-    std::deque<SoundLog::Entry> entries;
-    std::size_t untaken = 0;  // entries at the back not yet handed out by take()
-};
-
-SoundLogState& state() {
-    static SoundLogState s;
-    return s;
+BoundedLog<SoundLog::Entry>& state() {
+    static BoundedLog<SoundLog::Entry> entries(SoundLog::kCapacity);
+    return entries;
 }
 
 std::string formatTime(double t) {
@@ -35,23 +30,15 @@ std::string formatTime(double t) {
 }  // namespace
 
 void SoundLog::record(const std::string& op, const std::string& file, unsigned id, bool loop) {
-    SoundLogState& s = state();
-    s.entries.push_back(Entry{Clock::now(), op, file, id, loop});
-    ++s.untaken;
-    while (s.entries.size() > kCapacity) s.entries.pop_front();
-    if (s.untaken > s.entries.size()) s.untaken = s.entries.size();
+    state().push(Entry{Clock::now(), op, file, id, loop});
 }
 
 std::vector<SoundLog::Entry> SoundLog::entries() {
-    const SoundLogState& s = state();
-    return {s.entries.begin(), s.entries.end()};
+    return state().all();
 }
 
 std::vector<SoundLog::Entry> SoundLog::take() {
-    SoundLogState& s = state();
-    std::vector<Entry> out(s.entries.end() - static_cast<long>(s.untaken), s.entries.end());
-    s.untaken = 0;
-    return out;
+    return state().take();
 }
 
 std::string SoundLog::toJson(const Entry& e) {
@@ -74,22 +61,15 @@ std::string SoundLog::takeJsonLines() {
 }
 
 int SoundLog::count(const std::string& op) {
-    int n = 0;
-    for (const Entry& e : state().entries)
-        if (e.op == op) ++n;
-    return n;
+    return state().countIf([&](const Entry& e) { return e.op == op; });
 }
 
 int SoundLog::count(const std::string& op, const std::string& file) {
-    int n = 0;
-    for (const Entry& e : state().entries)
-        if (e.op == op && e.file == file) ++n;
-    return n;
+    return state().countIf([&](const Entry& e) { return e.op == op && e.file == file; });
 }
 
 void SoundLog::clear() {
-    state().entries.clear();
-    state().untaken = 0;
+    state().clear();
 }
 
 }  // namespace engine

@@ -2,7 +2,8 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <deque>
+
+#include "engine/base/BoundedLog.h"
 
 namespace engine {
 namespace {
@@ -10,8 +11,7 @@ namespace {
 constexpr std::size_t kCapacity = 4096;
 
 struct LogState {
-    std::deque<std::string> lines;
-    std::size_t untaken = 0;  // lines at the back not yet handed out by take()
+    BoundedLog<std::string> lines{kCapacity};
     bool echo = true;
 };
 
@@ -47,22 +47,15 @@ void log(const char* format, ...) {
 void Log::append(const std::string& line) {
     LogState& s = state();
     if (s.echo) std::fprintf(stderr, "%s\n", line.c_str());
-    s.lines.push_back(line);
-    ++s.untaken;
-    while (s.lines.size() > kCapacity) s.lines.pop_front();
-    if (s.untaken > s.lines.size()) s.untaken = s.lines.size();
+    s.lines.push(line);
 }
 
 std::vector<std::string> Log::lines() {
-    const LogState& s = state();
-    return {s.lines.begin(), s.lines.end()};
+    return state().lines.all();
 }
 
 std::vector<std::string> Log::take() {
-    LogState& s = state();
-    std::vector<std::string> out(s.lines.end() - static_cast<long>(s.untaken), s.lines.end());
-    s.untaken = 0;
-    return out;
+    return state().lines.take();
 }
 
 bool Log::contains(const std::string& text) {
@@ -70,15 +63,12 @@ bool Log::contains(const std::string& text) {
 }
 
 int Log::count(const std::string& text) {
-    int n = 0;
-    for (const std::string& line : state().lines)
-        if (line.find(text) != std::string::npos) ++n;
-    return n;
+    return state().lines.countIf(
+        [&](const std::string& line) { return line.find(text) != std::string::npos; });
 }
 
 void Log::clear() {
     state().lines.clear();
-    state().untaken = 0;
 }
 
 void Log::setEcho(bool on) {

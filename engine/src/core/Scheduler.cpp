@@ -16,6 +16,7 @@ constexpr int kMaxCatchUp = 1000;
 // Dead entries are swept between updates once there are this many (and always after an update).
 constexpr std::size_t kSweepAt = 64;
 
+// An interval or delay as the scheduler keeps it: a negative or NaN one counts as 0.
 float sanitize(float seconds) {
     return (std::isfinite(seconds) && seconds > 0) ? seconds : 0;
 }
@@ -215,7 +216,6 @@ void Scheduler::runTimer(Entry& e, float dt) {
 }
 
 void Scheduler::update(float dt) {
-    dt = sanitize(dt);
     ++serial_;
     updating_ = true;
     if (actionManager_) actionManager_->update(dt);

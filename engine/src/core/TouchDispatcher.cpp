@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/core/HostTouchInput.h"
 #include "engine/core/TouchDelegate.h"
-#include "engine/core/View.h"
 
 namespace engine {
 
@@ -82,8 +82,7 @@ void TouchDispatcher::beganAt(int id, const Vec2& point) {
         return;
     }
     LiveTouch& live = touches_[id];
-    live.touch = RefPtr<Touch>(new Touch(id, point));
-    live.touch->release();  // the RefPtr holds the only reference
+    live.touch = RefPtr<Touch>::adopt(new Touch(id, point));
     // Closed (no scene yet, or a transition): the finger is tracked so that its later events
     // pass quietly, but no handler claims it.
     if (!open()) return;
@@ -152,39 +151,23 @@ void TouchDispatcher::cancelledAt(int id, const Vec2& point) {
 }
 
 void TouchDispatcher::touchesBegan(int id, float x, float y) {
-    beganAt(id, View::shared().pixelToDesign(Vec2(x, y)));
+    beganAt(id, HostTouchInput::toDesign(x, y));
 }
 
 void TouchDispatcher::touchesEnded(int id, float x, float y) {
-    endedAt(id, View::shared().pixelToDesign(Vec2(x, y)));
+    endedAt(id, HostTouchInput::toDesign(x, y));
 }
-
-namespace {
-
-// The number of usable entries of the host's parallel arrays; a mismatch is logged.
-std::size_t pointsIn(const char* what, const std::vector<int>& ids, const std::vector<float>& xs,
-                     const std::vector<float>& ys) {
-    std::size_t n = std::min({ids.size(), xs.size(), ys.size()});
-    if (n != ids.size() || n != xs.size() || n != ys.size())
-        log("TouchDispatcher: %s with %zu ids, %zu xs, %zu ys; using %zu", what, ids.size(),
-            xs.size(), ys.size(), n);
-    return n;
-}
-
-}  // namespace
 
 void TouchDispatcher::touchesMoved(const std::vector<int>& ids, const std::vector<float>& xs,
                                    const std::vector<float>& ys) {
-    std::size_t n = pointsIn("touchesMoved", ids, xs, ys);
-    for (std::size_t i = 0; i < n; ++i)
-        movedTo(ids[i], View::shared().pixelToDesign(Vec2(xs[i], ys[i])));
+    for (const HostTouchInput::Point& p : HostTouchInput::toDesign("touchesMoved", ids, xs, ys))
+        movedTo(p.id, p.design);
 }
 
 void TouchDispatcher::touchesCancelled(const std::vector<int>& ids, const std::vector<float>& xs,
                                        const std::vector<float>& ys) {
-    std::size_t n = pointsIn("touchesCancelled", ids, xs, ys);
-    for (std::size_t i = 0; i < n; ++i)
-        cancelledAt(ids[i], View::shared().pixelToDesign(Vec2(xs[i], ys[i])));
+    for (const HostTouchInput::Point& p : HostTouchInput::toDesign("touchesCancelled", ids, xs, ys))
+        cancelledAt(p.id, p.design);
 }
 
 }  // namespace engine

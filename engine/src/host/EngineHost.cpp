@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
+#include "engine/core/HostTouchInput.h"
 #include "engine/core/KeyMessage.h"
 #include "engine/core/KeypadDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
@@ -52,16 +53,6 @@ bool started(const char* what) {
 bool isFolder(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// The shortest of the three lists, logging a mismatch.
-std::size_t touchCount(const char* what, const std::vector<int>& ids, const std::vector<float>& xs,
-                       const std::vector<float>& ys) {
-    std::size_t n = std::min({ids.size(), xs.size(), ys.size()});
-    if (ids.size() != xs.size() || ids.size() != ys.size())
-        log("EngineHost: %s with %zu ids, %zu xs and %zu ys; %zu touches delivered", what,
-            ids.size(), xs.size(), ys.size(), n);
-    return n;
 }
 
 }  // namespace
@@ -140,38 +131,40 @@ void EngineHost::step(double seconds) {
 
 void EngineHost::touchesBegin(int id, float x, float y) {
     if (!started("touchesBegin")) return;
-    Director::shared().getTouchDispatcher()->touchesBegan(id, x, y);
+    Director::shared().getTouchDispatcher()->beganAt(id, HostTouchInput::toDesign(x, y));
 }
 
 void EngineHost::touchesMove(const std::vector<int>& ids, const std::vector<float>& xs,
                              const std::vector<float>& ys) {
     if (!started("touchesMove")) return;
-    std::size_t n = touchCount("touchesMove", ids, xs, ys);
-    Director::shared().getTouchDispatcher()->touchesMoved(
-        {ids.begin(), ids.begin() + n}, {xs.begin(), xs.begin() + n}, {ys.begin(), ys.begin() + n});
+    TouchDispatcher* touches = Director::shared().getTouchDispatcher();
+    for (const HostTouchInput::Point& p : HostTouchInput::toDesign("touchesMove", ids, xs, ys))
+        touches->movedTo(p.id, p.design);
 }
 
 void EngineHost::touchesEnd(int id, float x, float y) {
     if (!started("touchesEnd")) return;
-    Director::shared().getTouchDispatcher()->touchesEnded(id, x, y);
+    Director::shared().getTouchDispatcher()->endedAt(id, HostTouchInput::toDesign(x, y));
 }
 
 void EngineHost::touchesCancel(const std::vector<int>& ids, const std::vector<float>& xs,
                                const std::vector<float>& ys) {
     if (!started("touchesCancel")) return;
-    std::size_t n = touchCount("touchesCancel", ids, xs, ys);
-    Director::shared().getTouchDispatcher()->touchesCancelled(
-        {ids.begin(), ids.begin() + n}, {xs.begin(), xs.begin() + n}, {ys.begin(), ys.begin() + n});
+    TouchDispatcher* touches = Director::shared().getTouchDispatcher();
+    for (const HostTouchInput::Point& p : HostTouchInput::toDesign("touchesCancel", ids, xs, ys))
+        touches->cancelledAt(p.id, p.design);
 }
 
 bool EngineHost::keyDown(int code) {
-    if (!keyMessageForHostCode(code)) {
+    const std::optional<KeyMessage> message = keyMessageForHostCode(code);
+    if (!message) {
         log("EngineHost: key code %d is not a remote key", code);
         return false;
     }
     // The answer depends on the map alone; before init the key reaches nobody.
     if (!started("keyDown")) return true;
-    return Director::shared().getKeypadDispatcher()->dispatchHostKey(code);
+    Director::shared().getKeypadDispatcher()->dispatchKey(*message);
+    return true;
 }
 
 void EngineHost::onPause() {

@@ -1,6 +1,7 @@
 #include "engine/scene/Label.h"
 
 #include "engine/assets/Texture.h"
+#include "engine/base/Create.h"
 #include "engine/render/FontRasterizer.h"
 #include "engine/render/RenderContext.h"
 
@@ -8,12 +9,7 @@ namespace engine {
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize) {
     auto* label = new Label;
-    if (label->initWithString(text, fontName, fontSize)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return finishCreate(label, label->initWithString(text, fontName, fontSize));
 }
 
 bool Label::initWithString(const std::string& text, const std::string& fontName, float fontSize) {

@@ -1,5 +1,6 @@
 #include "engine/scene/Layer.h"
 
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/core/KeypadDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
@@ -18,12 +19,7 @@ KeypadDispatcher& keys() {
 
 Layer* Layer::create() {
     auto* l = new Layer;
-    if (l->init()) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return finishCreate(l, l->init());
 }
 
 Layer::~Layer() {

@@ -1,5 +1,6 @@
 #include "engine/scene/Menu.h"
 
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
 #include "engine/core/TouchDispatcher.h"
@@ -18,12 +19,7 @@ Menu* Menu::create(MenuItemSprite* item) {
 
 Menu* Menu::createWithArray(const std::vector<MenuItemSprite*>& items) {
     auto* menu = new Menu;
-    if (menu->initWithArray(items)) {
-        menu->autorelease();
-        return menu;
-    }
-    delete menu;
-    return nullptr;
+    return finishCreate(menu, menu->initWithArray(items));
 }
 
 bool Menu::initWithArray(const std::vector<MenuItemSprite*>& items) {

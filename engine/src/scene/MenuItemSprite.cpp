@@ -1,17 +1,14 @@
 #include "engine/scene/MenuItemSprite.h"
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 
 MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage, Callback callback) {
     auto* item = new MenuItemSprite;
-    if (item->initWithImages(normalImage, selectedImage, std::move(callback))) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return finishCreate(item,
+                        item->initWithImages(normalImage, selectedImage, std::move(callback)));
 }
 
 bool MenuItemSprite::initWithImages(Node* normalImage, Node* selectedImage, Callback callback) {

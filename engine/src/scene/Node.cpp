@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/Director.h"
@@ -30,12 +31,7 @@ ActionManager& actions() {
 
 Node* Node::create() {
     auto* n = new Node;
-    if (n->init()) {
-        n->autorelease();
-        return n;
-    }
-    delete n;
-    return nullptr;
+    return finishCreate(n, n->init());
 }
 
 Node::Node() = default;

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/Plist.h"
 #include "engine/assets/PlistValue.h"
 #include "engine/assets/Texture.h"
 #include "engine/assets/TextureCache.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/render/RenderContext.h"
@@ -106,12 +108,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
 ParticleSystem* ParticleSystem::createWithDictionary(const PlistValue& dict,
                                                      const std::string& nameForLog) {
     auto* system = new ParticleSystem;
-    if (system->initWithDictionary(dict, nameForLog)) {
-        system->autorelease();
-        return system;
-    }
-    delete system;
-    return nullptr;
+    return finishCreate(system, system->initWithDictionary(dict, nameForLog));
 }
 
 bool ParticleSystem::initWithDictionary(const PlistValue& dict, const std::string& nameForLog) {
@@ -205,7 +202,9 @@ bool ParticleSystem::initWithDictionary(const PlistValue& dict, const std::strin
     else
         blend_ = BlendMode::Alpha;
 
-    emissionRate_ = life_ > 0 ? float(totalParticles_) / life_ : 0;
+    // A life of 0 (a burst, "0 plus or minus a variance") emits every particle at once.
+    emissionRate_ =
+        life_ > 0 ? float(totalParticles_) / life_ : std::numeric_limits<float>::infinity();
     particles_.reserve(std::size_t(std::min(totalParticles_, 10000)));
     active_ = true;
     return true;

@@ -1,17 +1,13 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 
 namespace engine {
 
 Scene* Scene::create() {
     auto* s = new Scene;
-    if (s->init()) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return finishCreate(s, s->init());
 }
 
 bool Scene::init() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/core/Touch.h"
 #include "engine/scene/ScrollViewDelegate.h"
@@ -29,12 +30,7 @@ float easeOutCubic(float t) {
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
     auto* view = new ScrollView;
-    if (view->initWithViewSize(viewSize, container)) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return finishCreate(view, view->initWithViewSize(viewSize, container));
 }
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {

@@ -6,6 +6,7 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/Texture.h"
 #include "engine/assets/TextureCache.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/render/RenderContext.h"
 
@@ -16,13 +17,9 @@ namespace {
 template <typename Fill>
 Sprite* makeSprite(Fill&& fill) {
     auto* s = new Sprite;
-    if (!s->init()) {
-        delete s;
-        return nullptr;
-    }
-    fill(*s);
-    s->autorelease();
-    return s;
+    const bool ok = s->init();
+    if (ok) fill(*s);
+    return finishCreate(s, ok);
 }
 
 }  // namespace

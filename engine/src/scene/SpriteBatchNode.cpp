@@ -2,6 +2,7 @@
 
 #include "engine/assets/Texture.h"
 #include "engine/assets/TextureCache.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderContext.h"
@@ -42,14 +43,12 @@ SpriteBatchNode* SpriteBatchNode::create(const std::string& textureFile, unsigne
 
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture* texture, unsigned capacity) {
     auto* batch = new SpriteBatchNode;
-    if (!batch->init()) {
-        delete batch;
-        return nullptr;
+    const bool ok = batch->init();
+    if (ok) {
+        batch->texture_ = texture;
+        batch->batch_.reserve(capacity);
     }
-    batch->texture_ = texture;
-    batch->batch_.reserve(capacity);
-    batch->autorelease();
-    return batch;
+    return finishCreate(batch, ok);
 }
 
 void SpriteBatchNode::noteForeignTexture(const Texture* texture) {

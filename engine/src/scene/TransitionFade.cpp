@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/RenderBackend.h"
@@ -17,12 +18,7 @@ const char* const kStepKey = "TransitionFade.step";
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene) {
     auto* t = new TransitionFade;
-    if (t->initWithDuration(duration, scene)) {
-        t->autorelease();
-        return t;
-    }
-    delete t;
-    return nullptr;
+    return finishCreate(t, t->initWithDuration(duration, scene));
 }
 
 bool TransitionFade::initWithDuration(float duration, Scene* scene) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -188,6 +190,91 @@ TEST_F(PlistTest, WriteFailureLeavesNoTemporaryFile) {
     EXPECT_FALSE(Plist::writeXmlFile(PlistValue::dict(), (dir_ / "busy.plist").string()));
     for (const auto& e : fs::directory_iterator(dir_))
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// A binary list whose top object is a dict {"k": <value>}, the value given as its bytes.
+std::string binaryWithValue(const std::string& value) {
+    std::string b = "bplist00";
+    b += "\xD1\x01\x02";  // 8: dict, key obj 1, value obj 2
+    b += "\x51k";         // 11: "k"
+    b += value;           // 13: the value
+    const std::size_t tableAt = b.size();
+    b += std::string("\x08\x0B\x0D", 3);
+    b += std::string("\0\0\0\0\0\0\x01\x01", 8) + std::string("\0\0\0\0\0\0\0\x03", 8) +
+         std::string(8, '\0') + std::string(7, '\0') + static_cast<char>(tableAt);
+    return b;
+}
+
+TEST_F(PlistTest, ValuesReadExactlyAsTheFileHoldsThem) {
+    // 1800-01-01T00:00:00Z, far below the 32-bit seconds range.
+    const double y1800 = PlistValue::unixToPlistDate(-5364662400.0);
+    std::string bigDate = "\x33";
+    std::uint64_t raw;
+    std::memcpy(&raw, &y1800, 8);
+    for (int k = 7; k >= 0; --k) bigDate += static_cast<char>(raw >> (8 * k));
+    EXPECT_EQ(Plist::parse(binaryWithValue(bigDate), "b")["k"].asDate(), y1800);
+    EXPECT_EQ(
+        Plist::parse(xmlDoc("<dict><key>k</key><date>1800-01-01T00:00:00Z</date></dict>"), "x")["k"]
+            .asDate(),
+        y1800);
+    const double y2100 = PlistValue::unixToPlistDate(4102444800.0);
+    EXPECT_EQ(
+        Plist::parse(xmlDoc("<dict><key>k</key><date>2100-01-01T00:00:00Z</date></dict>"), "x")["k"]
+            .asDate(),
+        y2100);
+
+    // Strings keep an embedded NUL, ASCII and UTF-16 alike.
+    EXPECT_EQ(Plist::parse(binaryWithValue(std::string("\x53"
+                                                       "a\0b",
+                                                       4)),
+                           "b")["k"]
+                  .asString(),
+              std::string("a\0b", 3));
+    EXPECT_EQ(Plist::parse(binaryWithValue(std::string("\x63\x00\x61\x00\x00", 5) +
+                                           std::string("\x00\xE9", 2)),
+                           "b")["k"]
+                  .asString(),
+              std::string("a\0\xC3\xA9", 4));
+
+    // Integers keep their sign; 2^63 and above have no exact form and refuse the file.
+    EXPECT_EQ(Plist::parse(binaryWithValue("\x13" + std::string(8, '\xFF')), "b")["k"].asInt64(),
+              -1);
+    EXPECT_EQ(
+        Plist::parse(xmlDoc("<dict><key>k</key><integer>-1</integer></dict>"), "x")["k"].asInt64(),
+        -1);
+    EXPECT_EQ(Plist::parse(xmlDoc("<dict><key>k</key><integer>9223372036854775807</integer>"
+                                  "</dict>"),
+                           "x")["k"]
+                  .asInt64(),
+              INT64_MAX);
+    const std::string refused[] = {
+        binaryWithValue("\x14" + std::string(8, '\0') + "\x80" + std::string(7, '\0')),
+        xmlDoc("<dict><key>k</key><integer>18446744073709551615</integer></dict>"),
+        xmlDoc("<dict><key>k</key><array><integer>9223372036854775808</integer></array></dict>"),
+    };
+    for (const std::string& bytes : refused) {
+        Log::clear();
+        EXPECT_TRUE(Plist::parse(bytes, "big.plist").isNull());
+        ASSERT_EQ(Log::lines().size(), 1u);
+        EXPECT_NE(Log::lines()[0].find("big.plist"), std::string::npos) << Log::lines()[0];
+        EXPECT_NE(Log::lines()[0].find("'k'"), std::string::npos) << Log::lines()[0];
+    }
+}
+
+TEST_F(PlistTest, EveryByteValueRoundTripsThroughTheFile) {
+    std::string every;
+    for (int c = 0; c < 256; ++c) every += static_cast<char>(c);
+    PlistValue root = PlistValue::dict();
+    root.set("every", PlistValue::string(every));
+    root.set(every, PlistValue::integer(1));  // as a key too
+    // The private-use character that stands in for NUL while reading, in the text itself.
+    root.set("mark", PlistValue::string(std::string("\xEE\x80\x80\0\xEE\x80\x81", 7)));
+    for (int c = 0; c < 256; ++c)
+        root.set("one" + std::to_string(c), PlistValue::string(std::string(1, char(c))));
+    const std::string path = (dir_ / "settings.plist").string();
+    ASSERT_TRUE(Plist::writeXmlFile(root, path));
+    EXPECT_EQ(Plist::readFile(path), root);
+    EXPECT_TRUE(Log::lines().empty());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -58,6 +60,25 @@ TEST_F(SettingsStoreTest, ValueSurvivesANewStoreReadingTheSameFile) {
     EXPECT_EQ(store.getIntegerForKey("absent", 5), 5);
     EXPECT_EQ(folderEntries(), std::vector<std::string>{SettingsStore::kFileName});
     EXPECT_TRUE(Log::lines().empty());
+}
+
+TEST_F(SettingsStoreTest, LoadingRemovesTemporariesOfWritersThatDied) {
+    // A child that exits at once leaves a pid that no process has any more.
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string prefix = std::string(SettingsStore::kFileName) + ".tmp-";
+    for (const std::string& name :
+         {prefix + std::to_string(dead), prefix + std::to_string(::getpid()),
+          prefix + std::to_string(::getppid()), prefix + "x1"})
+        std::ofstream(dir_ / name) << "<plist";
+    EXPECT_EQ(SettingsStore::shared().getIntegerForKey("a", 4), 4);
+    // The live parent's may be a write in progress; a name of another shape is not ours.
+    auto names = folderEntries();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{prefix + std::to_string(::getppid()), prefix + "x1"}));
+    EXPECT_EQ(Log::count("removed stale"), 2);
 }
 
 TEST_F(SettingsStoreTest, UnreadableStoreReadsEmptyAndIsRepairedByTheNextWrite) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "SoundFiles.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/SdlMixerSoundBackend.h"
 #include "engine/audio/SoundEngine.h"
@@ -18,35 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A PCM WAV of a 440 Hz tone: mono, 16-bit, 22050 Hz.
-std::string toneWav(double seconds) {
-    const std::uint32_t rate = 22050;
-    const std::uint32_t samples = static_cast<std::uint32_t>(rate * seconds);
-    std::string out;
-    auto u32 = [&](std::uint32_t v) {
-        for (int k = 0; k < 4; ++k) out += static_cast<char>((v >> (8 * k)) & 0xFF);
-    };
-    auto u16 = [&](std::uint16_t v) {
-        out += static_cast<char>(v & 0xFF);
-        out += static_cast<char>(v >> 8);
-    };
-    out += "RIFF";
-    u32(36 + samples * 2);
-    out += "WAVEfmt ";
-    u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out += "data";
-    u32(samples * 2);
-    for (std::uint32_t i = 0; i < samples; ++i)
-        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(
-            8000 * std::sin(2 * M_PI * 440 * i / static_cast<double>(rate)))));
-    return out;
-}
+using testing::toneWav;
 
 class SdlMixerSoundBackendTest : public ::testing::Test {
   protected:
@@ -119,6 +92,28 @@ TEST_F(SdlMixerSoundBackendTest, PlaysEffectsAndMusicUnderTheDummyDriver) {
     EXPECT_FALSE(mixer.isBackgroundMusicPlaying());
     EXPECT_EQ(Log::count("effect 'bad.wav'"), 1);
     EXPECT_EQ(Log::count("music 'bad.wav'"), 1);
+}
+
+// A screen that leaves unloads its effects while its button's click still plays: the click is
+// heard to its end and only then freed; a looping effect stops at the unload.
+TEST_F(SdlMixerSoundBackendTest, AnEffectUnloadedWhilePlayingOnceFinishesFirst) {
+    SdlMixerSoundBackend mixer;
+    mixer.playEffect(1, "tone.wav", false);
+    mixer.playEffect(2, "tone.wav", true);
+    ASSERT_TRUE(mixer.isEffectPlaying(1));
+    mixer.unloadEffect("tone.wav");
+    EXPECT_TRUE(mixer.isEffectPlaying(1));
+    EXPECT_FALSE(mixer.isEffectPlaying(2));
+    EXPECT_FALSE(mixer.isEffectLoaded("tone.wav"));
+    EXPECT_EQ(mixer.retiringEffectCount(), 1u);
+    // Played again, the file loads anew beside the copy that is finishing.
+    mixer.playEffect(3, "tone.wav", false);
+    EXPECT_TRUE(mixer.isEffectLoaded("tone.wav"));
+    EXPECT_TRUE(mixer.isEffectPlaying(1));
+    // Once the first copy has ended its sound is freed.
+    mixer.stopEffect(1);
+    EXPECT_EQ(mixer.retiringEffectCount(), 0u);
+    EXPECT_TRUE(mixer.isEffectPlaying(3));
 }
 
 TEST_F(SdlMixerSoundBackendTest, WithoutAnAudioDeviceItStaysSilent) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "SoundFiles.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/SilentSoundBackend.h"
 #include "engine/audio/SoundEngine.h"
@@ -27,8 +28,9 @@ class SoundEngineTest : public ::testing::Test {
         SoundLog::clear();
         root_ = fs::temp_directory_path() / ("wheelora-sound-" + std::to_string(::getpid()));
         fs::create_directories(root_);
-        for (const char* name : {"pubbicycle.mp3", "click.wav", "theme.mp3", "other.mp3"})
-            std::ofstream(root_ / name) << "x";
+        for (const char* name : {"pubbicycle.mp3", "theme.mp3", "other.mp3"})
+            std::ofstream(root_ / name, std::ios::binary) << testing::silentMp3(3);
+        std::ofstream(root_ / "click.wav", std::ios::binary) << testing::toneWav(0.1);
         FileUtils::shared().reset();
         FileUtils::shared().setAssetRoot(root_.string());
         SoundEngine::shared().reset();
@@ -231,6 +233,52 @@ TEST_F(SoundEngineTest, BackendCanBeReplaced) {
     ASSERT_NE(SoundEngine::shared().silentBackend(), nullptr);
     EXPECT_EQ(SoundEngine::shared().playEffect("click.wav"), 2u);  // ids go on
     EXPECT_EQ(SoundLog::count("playEffect"), 2);
+}
+
+// The silent backend plays nothing, so it checks each file as a decoder would: a damaged sound
+// is named once and skipped, as the real backend skips it.
+TEST_F(SoundEngineTest, DamagedSoundsAreNamedOnceWhicheverBackendRuns) {
+    const std::string wav = testing::toneWav(0.1), mp3 = testing::silentMp3(4);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;  // "" for a whole file
+    } cases[] = {
+        {"whole.wav", wav, ""},
+        {"whole.mp3", mp3, ""},
+        {"whole.ogg",
+         std::string("OggS\0\x02", 6) + std::string(20, '\0') +
+             "\x01\x03"
+             "abc",
+         ""},
+        {"cut.wav", wav.substr(0, wav.size() / 2), "truncated RIFF chunk"},
+        {"cut.mp3", mp3.substr(0, mp3.size() - 100), "truncated MPEG frame"},
+        {"noise.mp3", mp3.substr(0, 14 + 208) + std::string(300, '\x11'), "damaged MPEG frame"},
+        {"cut.ogg",
+         std::string("OggS\0\x02", 6) + std::string(20, '\0') +
+             "\x01\x09"
+             "abc",
+         "truncated Ogg page"},
+        {"text.mp3", "just words", "not a WAV, MP3 or Ogg"},
+        {"nodata.wav", wav.substr(0, 36), "no data chunk"},
+    };
+    SoundEngine& s = SoundEngine::shared();
+    for (const auto& c : cases) {
+        std::ofstream(root_ / c.name, std::ios::binary) << c.bytes;
+        Log::clear();
+        const unsigned id = s.playEffect(c.name);
+        s.playEffect(c.name);
+        s.preloadBackgroundMusic(c.name);
+        if (*c.reason == 0) {
+            EXPECT_TRUE(silent().isEffectPlaying(id)) << c.name;
+            EXPECT_TRUE(Log::lines().empty()) << c.name << ": " << Log::lines().front();
+        } else {
+            EXPECT_FALSE(silent().isEffectPlaying(id)) << c.name;
+            ASSERT_EQ(Log::lines().size(), 1u) << c.name;  // once, however often it is used
+            EXPECT_NE(Log::lines()[0].find(std::string("'") + c.name + "'"), std::string::npos);
+            EXPECT_NE(Log::lines()[0].find(c.reason), std::string::npos) << Log::lines()[0];
+        }
+    }
 }
 
 }  // namespace

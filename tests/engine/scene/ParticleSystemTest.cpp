@@ -175,6 +175,20 @@ TEST_F(ParticleSystemTest, MissingFileGivesAnEmptySystemThatStillRemovesItself) 
     EXPECT_EQ(scene_->getChildrenCount(), 0u);
 }
 
+// A life of 0 plus or minus a variance is a burst: every particle at once, in its first update.
+TEST_F(ParticleSystemTest, ZeroLifeWithVarianceEmitsAtOnce) {
+    PlistValue d = burst(40, 0.1f, 0);
+    d.set("particleLifespanVariance", PlistValue::real(1));
+    ParticleSystem* p = addSystem(d);
+    step(2);  // added, then its first update
+    // Those drawn a life of 0 or less are gone at once; the others live up to 1 s.
+    EXPECT_GT(p->getParticleCount(), 5);
+    EXPECT_LT(p->getParticleCount(), 40);
+    EXPECT_FALSE(backend_.frameQuads().empty());
+    step(90);  // emission stops at 0.1 s; the longest life is 1 s
+    EXPECT_EQ(p->getParticleCount(), 0);
+}
+
 TEST_F(ParticleSystemTest, SeededRunsRepeatExactly) {
     PlistValue d = burst(50, -1, 1);
     d.set("angleVariance", PlistValue::real(180));

@@ -5,12 +5,12 @@
 // of a round is carried into the next, and one large step runs every round it covers; an instant
 // inner action runs once per round (all of them in the first step).
 
-#include "engine/actions/Action.h"
+#include "engine/actions/CompositeAction.h"
 #include "engine/base/RefPtr.h"
 
 namespace engine {
 
-class Repeat : public ActionInterval {
+class Repeat : public CompositeAction<ActionInterval> {
   public:
     // A new autoreleased repeat of `action`, `times` rounds.
     // Null (logged) for a null action or fewer than one round.
@@ -27,26 +27,17 @@ class Repeat : public ActionInterval {
     void stop() override;
     // True once every round has ended.
     bool isDone() const override;
-    // Adds dt (none on the first step) and runs the rounds that time covers.
-    void step(float dt) override;
-    // Runs the rounds up to progress t of the total duration.
-    void update(float t) override;
 
   protected:
     Repeat() = default;
 
   private:
-    // True when a callback stopped or restarted this action or destroyed its target since `run`.
-    bool interrupted(unsigned run) const;
-    void advanceTo(double time);
+    void advanceTo(double time) override;
 
     RefPtr<FiniteTimeAction> inner_;
     unsigned times_ = 1;
     unsigned round_ = 0;  // rounds ended
     bool innerStarted_ = false;
-    double time_ = 0;
-    unsigned runs_ = 0;     // changes on every start and stop, so a callback's stop is noticed
-    bool managed_ = false;  // run through the action manager (not stepped by hand)
 };
 
 }  // namespace engine

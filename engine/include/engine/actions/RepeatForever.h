@@ -7,12 +7,12 @@
 // any beyond, keeping the phase. An inner action without duration runs once per update. It is not a
 // FiniteTimeAction, so it cannot be put inside a sequence, spawn or repeat.
 
-#include "engine/actions/Action.h"
+#include "engine/actions/CompositeAction.h"
 #include "engine/base/RefPtr.h"
 
 namespace engine {
 
-class RepeatForever : public Action {
+class RepeatForever : public CompositeAction<Action> {
   public:
     // A new autoreleased endless repeat of `action`.
     // Null (logged) for a null action.
@@ -27,21 +27,17 @@ class RepeatForever : public Action {
     void stop() override;
     // Never done: it runs until stopped.
     bool isDone() const override { return false; }
-    // Adds dt (none on the first step), ends the rounds it covers and updates the current one.
-    void step(float dt) override;
 
   protected:
     RepeatForever() = default;
 
   private:
-    // True when a callback stopped or restarted this action or destroyed its target since `run`.
-    bool interrupted(unsigned run) const;
+    // Ends the rounds that time covers (time_ then counts from the current round's start) and
+    // updates the current one.
+    void advanceTo(double time) override;
+
     RefPtr<FiniteTimeAction> inner_;
-    bool firstStep_ = true;
     bool innerStarted_ = false;
-    double time_ = 0;       // time into the current round
-    unsigned runs_ = 0;     // changes on every start and stop, so a callback's stop is noticed
-    bool managed_ = false;  // run through the action manager (not stepped by hand)
 };
 
 }  // namespace engine

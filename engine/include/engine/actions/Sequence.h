@@ -14,12 +14,12 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/CompositeAction.h"
 #include "engine/base/RefPtr.h"
 
 namespace engine {
 
-class Sequence : public ActionInterval {
+class Sequence : public CompositeAction<ActionInterval> {
   public:
     // A new autoreleased sequence of the actions, in order.
     // Null (logged) for an empty list or a null action.
@@ -42,27 +42,18 @@ class Sequence : public ActionInterval {
     void stop() override;
     // True once every inner action has ended.
     bool isDone() const override;
-    // Adds dt (none on the first step) and runs what that time covers.
-    void step(float dt) override;
-    // Runs the inner actions up to progress t of the total duration.
-    void update(float t) override;
 
   protected:
     Sequence() = default;
 
   private:
-    // True when a callback stopped or restarted this action or destroyed its target since `run`.
-    bool interrupted(unsigned run) const;
     bool initWithActions(FiniteTimeAction* const* actions, std::size_t count);
-    void advanceTo(double time);
+    void advanceTo(double time) override;
 
     std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<double> ends_;  // end time of each inner action, from the sequence's start
     std::size_t current_ = 0;   // the first inner action that has not ended
     bool currentStarted_ = false;
-    double time_ = 0;
-    unsigned runs_ = 0;     // changes on every start and stop, so a callback's stop is noticed
-    bool managed_ = false;  // run through the action manager (not stepped by hand)
 };
 
 }  // namespace engine

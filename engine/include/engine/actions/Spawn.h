@@ -8,12 +8,12 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/CompositeAction.h"
 #include "engine/base/RefPtr.h"
 
 namespace engine {
 
-class Spawn : public ActionInterval {
+class Spawn : public CompositeAction<ActionInterval> {
   public:
     // A new autoreleased spawn of the actions.
     // Null (logged) for an empty list, a null action or one action listed twice.
@@ -36,26 +36,17 @@ class Spawn : public ActionInterval {
     void stop() override;
     // True once every inner action has ended.
     bool isDone() const override;
-    // Adds dt (none on the first step) and runs what that time covers.
-    void step(float dt) override;
-    // Updates every inner action for progress t of the spawn's duration.
-    void update(float t) override;
 
   protected:
     Spawn() = default;
 
   private:
-    // True when a callback stopped or restarted this action or destroyed its target since `run`.
-    bool interrupted(unsigned run) const;
     bool initWithActions(FiniteTimeAction* const* actions, std::size_t count);
-    void advanceTo(double time);
+    void advanceTo(double time) override;
 
     std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<char> running_;  // started and not ended, per inner action
     std::size_t remaining_ = 0;  // inner actions that have not ended
-    double time_ = 0;
-    unsigned runs_ = 0;     // changes on every start and stop, so a callback's stop is noticed
-    bool managed_ = false;  // run through the action manager (not stepped by hand)
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
-// Reads property lists (XML with either Apple DOCTYPE, or binary "bplist00") into PlistValue
-// trees through libplist, and writes them back as byte-stable XML.
+// Reads property lists (XML with either Apple DOCTYPE, through libplist, or binary "bplist00")
+// into PlistValue trees exactly as the file holds them, and writes them back as byte-stable XML.
+// Every value round-trips: text that XML cannot carry raw (control characters, CR, NUL) is
+// written as numeric character references, which this reader turns back into the same bytes.
 //
 // Reading never crashes on hostile input: empty input, inputs over kMaxInputBytes and trees nested
 // deeper than kMaxDepth are refused before or while converting. Every failure gives a null value
@@ -15,7 +17,7 @@ namespace engine {
 
 class Plist {
   public:
-    // Inputs larger than this are refused unread by libplist.
+    // Inputs larger than this are refused unread.
     static constexpr std::size_t kMaxInputBytes = std::size_t{64} << 20;
     // Dicts and arrays nested deeper than this are refused.
     static constexpr int kMaxDepth = 256;
@@ -27,7 +29,8 @@ class Plist {
     // Returns null and logs one line naming the asset when it is refused, missing or malformed.
     static PlistValue readAsset(const std::string& name);
     // Parses XML or binary property-list bytes; nameForLog names the source in the log line.
-    // Returns null and logs one line when the bytes are empty, too large, too deep or malformed.
+    // Returns null and logs one line when the bytes are empty, too large, too deep or malformed,
+    // or hold a value with no exact form here (an integer of 2^63 or more), naming its key.
     static PlistValue parse(const std::string& bytes, const std::string& nameForLog);
 
     // The value as an XML property list: tab-indented, keys sorted, so equal values always give

@@ -5,7 +5,8 @@
 // Every set writes the whole store through at once, to a temporary file that is then renamed
 // over the old one, so a crash mid-write leaves the previous store intact. A store that cannot be
 // read (truncated, garbage, not a dict) is logged, read as empty, and replaced whole by the next
-// write. Without a writable folder the values live in memory only (logged once).
+// write. Temporary files that a writer killed mid-write left behind are removed when the store
+// loads. Without a writable folder the values live in memory only (logged once).
 // The file is read on first use, and again whenever the writable folder has changed.
 
 #include <cstdint>

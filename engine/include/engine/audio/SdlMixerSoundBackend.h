@@ -5,8 +5,10 @@
 // on, so stopping an id never stops a later sound that reused the channel); music is one
 // Mix_Music with pause and resume. The audio device is opened on the first preload or play. When
 // it cannot be opened (no device, no driver) that is logged once and the backend stays silent;
-// a file that cannot be decoded is logged once by name and skipped.
+// a file that cannot be decoded is logged once by name and skipped. An effect unloaded while it
+// plays once is heard to its end and freed afterwards; a looping one stops at the unload.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -38,6 +40,8 @@ class SdlMixerSoundBackend : public SoundBackend {
     bool hasFailed() const;
     // True when the effect is loaded as a chunk.
     bool isEffectLoaded(const std::string& file) const;
+    // Effects unloaded while they played once, kept until they have finished (then freed).
+    std::size_t retiringEffectCount();
 
   private:
     struct Impl;

@@ -4,7 +4,9 @@
 //
 // It does not know how long a sound lasts: an effect counts as playing until it is stopped,
 // unloaded or all effects are stopped, and music plays until stopped. The music position is
-// measured on the engine clock (Clock::now()), so it advances only as frames run.
+// measured on the engine clock (Clock::now()), so it advances only as frames run. Each file is
+// checked once, as a real backend would decode it (SoundFileCheck): a damaged one is logged by
+// name and skipped, as the real backend skips it.
 
 #include <map>
 #include <set>
@@ -54,11 +56,16 @@ class SilentSoundBackend : public SoundBackend {
     double musicPosition() const;
 
   private:
+    // True when the file holds a whole sound; a damaged one is logged once (what: "effect" or
+    // "music").
+    bool isPlayable(const std::string& file, const char* what);
+
     struct Playing {
         std::string file;
         bool loop = false;
     };
 
+    std::map<std::string, bool> playable_;  // files checked so far
     std::set<std::string> loaded_;
     std::map<unsigned, Playing> playing_;
     std::string preloadedMusic_;

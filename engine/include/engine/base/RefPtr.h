@@ -18,6 +18,12 @@ class RefPtr {
     RefPtr(RefPtr&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
     template <typename U>
     RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
+    // Takes over a reference that the caller owns (a fresh `new T`), without retaining it.
+    static RefPtr adopt(T* p) {
+        RefPtr r;
+        r.p_ = p;
+        return r;
+    }
     ~RefPtr() {
         if (p_) p_->release();
     }

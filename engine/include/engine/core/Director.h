@@ -3,7 +3,9 @@
 //
 // One frame, mainLoop(dt), in this order:
 //  1. dt: a negative, NaN or infinite dt counts as 0, and so does the first dt after resume();
-//     the engine's Clock advances by it.
+//     the engine's Clock advances by it. This guard is silent: hosts reach the frame through
+//     EngineHost, which logs a bad dt and caps a long one; it keeps direct callers (tests, tools)
+//     from handing the scheduler a bad time.
 //  2. Unless paused, the scheduler's update: the actions first, then the per-frame updates, then
 //     the timers and one-shots.
 //  3. A pending end(), or else a pending scene swap: the old scene gets onExitTransitionDidStart,
@@ -56,6 +58,7 @@ class Director {
     void pause();
     // Restarts the scheduler; the next frame's dt counts as 0.
     void resume();
+    // True between pause() and resume().
     bool isPaused() const { return paused_; }
 
     // Ends the engine at the next frame: the scene exits, is cleaned up and released, the end
@@ -74,9 +77,11 @@ class Director {
     // The frame interval the host should keep, in seconds (default 1/60).
     // A value that is not positive and finite is logged and ignored.
     void setAnimationInterval(double seconds);
+    // The frame interval the host should keep, in seconds.
     double getAnimationInterval() const { return animationInterval_; }
     // Whether frame statistics are shown (drawn by backends that can).
     void setDisplayStats(bool on) { displayStats_ = on; }
+    // True when frame statistics are to be shown.
     bool isDisplayStats() const { return displayStats_; }
 
     // The design size in points.
@@ -91,13 +96,19 @@ class Director {
     // Draws the running scene now, without advancing anything (hosts redrawing a snapshot).
     void drawScene();
 
+    // The view: frame size, design resolution and screen fit.
     View* getView() const { return view_.get(); }
+    // The scheduler that every node's schedules and actions run on.
     Scheduler* getScheduler() const { return scheduler_.get(); }
+    // The action manager, stepped first in every scheduler update.
     ActionManager* getActionManager() const { return actionManager_.get(); }
+    // The dispatcher of touches (in design points) to targeted handlers.
     TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_.get(); }
+    // The dispatcher of remote key messages to the layers with key input enabled.
     KeypadDispatcher* getKeypadDispatcher() const { return keypadDispatcher_.get(); }
     // The backend frames are drawn through (not owned; null draws nothing).
     void setRenderBackend(RenderBackend* backend) { backend_ = backend; }
+    // The backend frames are drawn through, or null.
     RenderBackend* getRenderBackend() const { return backend_; }
     // True when touches and keys are delivered now: a scene runs, it is not a transition, and the
     // engine has not ended.

@@ -68,6 +68,7 @@ class Scheduler {
     // The action manager stepped at the start of every update (not owned; null for none).
     void setActionManager(ActionManager* manager) { actionManager_ = manager; }
     // Runs one update: actions, per-frame updates, timers and one-shots.
+    // dt is the director's frame time, already clean (finite, not negative).
     void update(float dt);
 
   private:

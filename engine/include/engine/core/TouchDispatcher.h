@@ -39,7 +39,9 @@ class TouchDispatcher {
     // Number of registered handlers (those added during a dispatch count once it ends).
     std::size_t delegateCount() const;
 
-    // Host entry points: positions in frame pixels, origin top left, converted through the View.
+    // Pixel entry points for tests and tools that drive the dispatcher alone: positions in frame
+    // pixels, origin top left, converted as EngineHost converts them (HostTouchInput). Hosts go
+    // through EngineHost, which hands the dispatcher design points.
     // An unknown id, a move without a begin and a second begin on a live id are logged and ignored.
     void touchesBegan(int id, float x, float y);
     void touchesMoved(const std::vector<int>& ids, const std::vector<float>& xs,
@@ -48,7 +50,7 @@ class TouchDispatcher {
     void touchesCancelled(const std::vector<int>& ids, const std::vector<float>& xs,
                           const std::vector<float>& ys);
 
-    // The same in design points (origin bottom left), for tests and tools.
+    // The touch events in design points (origin bottom left): what EngineHost delivers.
     void beganAt(int id, const Vec2& point);
     void movedTo(int id, const Vec2& point);
     void endedAt(int id, const Vec2& point);

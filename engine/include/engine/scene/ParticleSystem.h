@@ -6,11 +6,11 @@
 // value + variance * r with r uniform in [-1, 1], from the system's own generator, which is seeded
 // from the app's random source (Random) when the system is made, so a seeded run repeats exactly.
 //
-// Emission: maxParticles / particleLifespan particles per second, for `duration` seconds (a
-// negative duration emits for ever); after that the live particles finish their lives. An
-// auto-removing system leaves its parent once emission has stopped and the last particle is gone.
-// Particles live in the system's own space, so they move with the node. The system updates
-// through scheduleUpdate, so it runs only while on the stage.
+// Emission: maxParticles / particleLifespan particles per second (all at once when the life span
+// is 0, a burst), for `duration` seconds (a negative duration emits for ever); after that the live
+// particles finish their lives. An auto-removing system leaves its parent once emission has stopped
+// and the last particle is gone. Particles live in the system's own space, so they move with the
+// node. The system updates through scheduleUpdate, so it runs only while on the stage.
 //
 // The picture: textureImageData (Base-64 of a gzip stream of a PNG or TIFF) when present, else
 // textureFileName through the texture cache. Missing keys take defaults, all named in one log

@@ -1,9 +1,10 @@
-#include "shell/LoadingLayer.h"
+#include "shell/routing/LoadingLayer.h"
 
 #include "choose/ChooseVechicleScene.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
@@ -19,12 +20,7 @@
 
 LoadingLayer* LoadingLayer::create() {
     auto* layer = new LoadingLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::finishCreate(layer, layer->init());
 }
 
 bool LoadingLayer::init() {

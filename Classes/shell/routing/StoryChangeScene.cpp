@@ -1,4 +1,4 @@
-#include "shell/StoryChangeScene.h"
+#include "shell/routing/StoryChangeScene.h"
 
 #include <string>
 

@@ -1,15 +1,11 @@
-#include "shell/LoadingScene.h"
+#include "shell/routing/LoadingScene.h"
 
-#include "shell/LoadingLayer.h"
+#include "engine/base/Create.h"
+#include "shell/routing/LoadingLayer.h"
 
 LoadingScene* LoadingScene::create() {
     auto* scene = new LoadingScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::finishCreate(scene, scene->init());
 }
 
 bool LoadingScene::init() {

@@ -1,0 +1,7 @@
+#include "shell/routing/FirstScene.h"
+
+#include "shell/SceneRoutes.h"
+
+engine::Scene* createFirstScene() {
+    return createMenuScene();
+}
