@@ -11,7 +11,7 @@
 class AnimalGameLayer : public VehicleFatherLayer {
   public:
     // The base initialisation, then the game's atlas, background, animal and vehicles; touches
-    // and keys on. False when the base initialisation fails.
+    // on. False when the base initialisation fails.
     bool init() override;
     // Keys on, then entering as every layer does.
     void onEnter() override;
@@ -19,7 +19,8 @@ class AnimalGameLayer : public VehicleFatherLayer {
     void onExit() override;
     // One targeted handler at priority -2147483647 that does not swallow.
     void registerWithTouchDispatcher() override;
-    // Ignored while a host video plays; otherwise answerAt the touch. Always claims the touch.
+    // Ignored while a host video plays; otherwise the touch is answered at its point. Always
+    // claims the touch.
     bool onTouchBegan(engine::Touch* touch) override;
     // The close-app request; the game goes on until the host answers.
     void keyBackClicked() override;

@@ -97,6 +97,17 @@ TEST_F(AnimalGameTest, OpeningTheStoryTwiceMakesOneManagerThatCachesTheCloudFram
     EXPECT_NE(engine::SpriteFrameCache::shared().spriteFrameByName("air10.png"), nullptr);
 }
 
+TEST_F(AnimalGameTest, TheManagersDelayPlayMovIsTheRoutingStep) {
+    launchToMenu();
+    openStory();
+    singleIntAndroid = 3;
+    VideoPlayerManagerANDROID::sharedManagerANDROID()->delayPlayMov();
+    frames(1);
+    EXPECT_EQ(runningName(), "DogScene");
+    EXPECT_EQ(singleIntAndroid, 4);
+    EXPECT_TRUE(engine::Log::contains("VideoPlayerManagerANDROID::delayPlayMov 3"));
+}
+
 // --- The six games ---------------------------------------------------------------------------
 
 struct GameCase {
