@@ -56,9 +56,11 @@ std::optional<PlayerScript> PlayerScript::parse(const std::string& text, std::st
             if (!readNumbers(in, 1, v) || v[0] < 0) return fail("wait takes seconds (>= 0)");
             step.kind = PlayerScriptStep::Kind::Wait;
             step.seconds = v[0];
-        } else if (word == "tap") {
-            if (!readNumbers(in, 2, v)) return fail("tap takes x y");
-            step.kind = PlayerScriptStep::Kind::Tap;
+        } else if (word == "tap" || word == "press" || word == "release") {
+            if (!readNumbers(in, 2, v)) return fail(word + " takes x y");
+            step.kind = word == "tap"     ? PlayerScriptStep::Kind::Tap
+                        : word == "press" ? PlayerScriptStep::Kind::Press
+                                          : PlayerScriptStep::Kind::Release;
             step.x = float(v[0]);
             step.y = float(v[1]);
         } else if (word == "drag") {
@@ -125,6 +127,14 @@ std::vector<std::string> PlayerScript::run(PlayerHost& host, const std::string& 
             case PlayerScriptStep::Kind::Tap:
                 host.mouseDown(s.x, s.y);
                 host.tick(kFrame);
+                host.mouseUp(s.x, s.y);
+                host.tick(kFrame);
+                break;
+            case PlayerScriptStep::Kind::Press:
+                host.mouseDown(s.x, s.y);
+                host.tick(kFrame);
+                break;
+            case PlayerScriptStep::Kind::Release:
                 host.mouseUp(s.x, s.y);
                 host.tick(kFrame);
                 break;

@@ -5,6 +5,8 @@
 //   wait 2.5                 run frames for 2.5 s
 //   tap 512 384              a tap at a surface pixel (origin top left)
 //   drag 100 600 400 600 0.5 a drag, optional duration (default 0.25 s)
+//   press 512 384            a finger down and held (snapshots see what a held finger does)
+//   release 512 384          the held finger up
 //   key enter                enter, back, menu, up, down, left, right, or a digit 0..9
 //   snapshot menu            saves NN-menu.png (NN counts the snapshots from 01)
 //   describe                 prints the scene description

@@ -1,7 +1,7 @@
 #include "flashcard/VehicleFlashCardScene.h"
 
 #include "engine/base/Create.h"
-#include "shell/ActivityStandInLayer.h"
+#include "flashcard/VehicleFlashCardLayer.h"
 
 VehicleFlashCardScene* VehicleFlashCardScene::create() {
     auto* scene = new VehicleFlashCardScene();
@@ -10,5 +10,9 @@ VehicleFlashCardScene* VehicleFlashCardScene::create() {
 
 bool VehicleFlashCardScene::init() {
     if (!engine::Scene::init()) return false;
-    return ActivityStandInLayer::addTo(this, "Flash cards");
+    // The layer's own initialisation hands it to the autorelease pool, success or not.
+    auto* layer = new VehicleFlashCardLayer();
+    if (!layer->init()) return false;
+    addChild(layer, 0);
+    return true;
 }

@@ -1,6 +1,5 @@
 #pragma once
-// The vehicle flash-card book's scene.
-// Until the activity is built, its one layer is a stand-in that names it; Back returns to the menu.
+// The vehicle flash-card book's scene: one VehicleFlashCardLayer.
 
 #include "engine/scene/Scene.h"
 
@@ -8,6 +7,6 @@ class VehicleFlashCardScene : public engine::Scene {
   public:
     // A new autoreleased scene, or null when its layer cannot be made.
     static VehicleFlashCardScene* create();
-    // Adds the activity's layer, z 0.
+    // Adds the book's layer, z 0; false when the layer cannot initialise.
     bool init() override;
 };

@@ -1,7 +1,7 @@
 #include "puzzle/PuzzlePicScene.h"
 
 #include "engine/base/Create.h"
-#include "shell/ActivityStandInLayer.h"
+#include "puzzle/PuzzlePicLayer.h"
 
 PuzzlePicScene* PuzzlePicScene::create() {
     auto* scene = new PuzzlePicScene();
@@ -10,5 +10,9 @@ PuzzlePicScene* PuzzlePicScene::create() {
 
 bool PuzzlePicScene::init() {
     if (!engine::Scene::init()) return false;
-    return ActivityStandInLayer::addTo(this, "Puzzle");
+    // The layer's own initialisation hands it to the autorelease pool, success or not.
+    auto* layer = new PuzzlePicLayer();
+    if (!layer->init()) return false;
+    addChild(layer, 0);
+    return true;
 }

@@ -18,11 +18,13 @@ TEST(PlayerScriptTest, ParsesEveryStep) {
         "key enter\n"
         "key 7\n"
         "snapshot main-menu_1\n"
-        "describe\n",
+        "describe\n"
+        "press 100 200\n"
+        "release 300 400\n",
         &error);
     ASSERT_TRUE(s) << error;
     const auto& st = s->steps();
-    ASSERT_EQ(st.size(), 8u);
+    ASSERT_EQ(st.size(), 10u);
     EXPECT_EQ(st[0].kind, Kind::Wait);
     EXPECT_DOUBLE_EQ(st[0].seconds, 1.5);
     EXPECT_EQ(st[0].line, 3);
@@ -37,6 +39,10 @@ TEST(PlayerScriptTest, ParsesEveryStep) {
     EXPECT_EQ(st[5].key, "7");
     EXPECT_EQ(st[6].name, "main-menu_1");
     EXPECT_EQ(st[7].kind, Kind::Describe);
+    EXPECT_EQ(st[8].kind, Kind::Press);
+    EXPECT_FLOAT_EQ(st[8].y, 200);
+    EXPECT_EQ(st[9].kind, Kind::Release);
+    EXPECT_FLOAT_EQ(st[9].x, 300);
 }
 
 TEST(PlayerScriptTest, NamesTheFirstBadLine) {
@@ -56,6 +62,8 @@ TEST(PlayerScriptTest, NamesTheFirstBadLine) {
         {"snapshot\n", "line 1: snapshot takes a name of letters, digits, '-' and '_'"},
         {"jump 3\n", "line 1: unknown step 'jump'"},
         {"tap 1 2 3\n", "line 1: unexpected '3'"},
+        {"press 1\n", "line 1: press takes x y"},
+        {"release\n", "line 1: release takes x y"},
     };
     for (const Case& c : cases) {
         std::string error;
