@@ -2,14 +2,19 @@
 
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "PlayerBackend.h"
+#include "PlayerEvent.h"
 #include "PlayerOverlay.h"
+#include "PlayerRecorder.h"
+#include "PlayerScreens.h"
 #include "engine/base/Clock.h"
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/host/LocalHostBridge.h"
-#include "engine/host/SceneDescription.h"
+#include "engine/scene/Scene.h"
 #include "shell/routing/NativeEntries.h"
 
 namespace {
@@ -21,6 +26,29 @@ const char* const kAnalyticsSig = "(Ljava/lang/String;I)V";
 // The player's backend as the engine holds it: found again through EngineHost::backend().
 PlayerBackend* playerBackend() {
     return dynamic_cast<PlayerBackend*>(engine::EngineHost::backend());
+}
+
+PlayerEvent event(const char* op) {
+    PlayerEvent e;
+    e.op = op;
+    return e;
+}
+
+PlayerEvent finger(const char* op, int id, float x, float y) {
+    PlayerEvent e = event(op);
+    e.id = id;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+PlayerEvent fingers(const char* op, std::vector<int> ids, std::vector<float> xs,
+                    std::vector<float> ys) {
+    PlayerEvent e = event(op);
+    e.ids = std::move(ids);
+    e.xs = std::move(xs);
+    e.ys = std::move(ys);
+    return e;
 }
 
 }  // namespace
@@ -38,6 +66,7 @@ PlayerHost::PlayerHost(Options options, engine::LocalHostBridge* bridge)
 }
 
 PlayerHost::~PlayerHost() {
+    finishRecording();
     bridge_->removeMethod(kWheelora, "playVideo", "(I)V");
     bridge_->removeMethod(kWheelora, "closeApp", "()V");
     bridge_->removeMethod(kUmeng, "sendAnalyticsMeg", kAnalyticsSig);
@@ -54,23 +83,157 @@ engine::EngineHost::BackendFactory PlayerHost::wrapBackendFactory(
 }
 
 void PlayerHost::start(engine::EngineHost::BackendFactory inner) {
+    if (options_.seed) engine::EngineHost::seedRandom(*options_.seed);
+    std::ofstream seedFile(options_.dataDir + "/seed.txt");
+    if (seedFile)
+        seedFile << seed() << "\n";
+    else
+        engine::log("player: cannot write %s/seed.txt", options_.dataDir.c_str());
+    if (!options_.recordPath.empty() && !replaying_) {
+        PlayerRecorder::Header h;
+        h.seed = seed();
+        h.width = options_.width;
+        h.height = options_.height;
+        h.videoSeconds = options_.videoSeconds;
+        recorder_ = std::make_unique<PlayerRecorder>(options_.recordPath, h);
+    }
     engine::EngineHost::setBackendFactory(
         wrapBackendFactory(inner ? inner : engine::EngineHost::softwareBackendFactory()));
     engine::EngineHost::setPaths(options_.assetDir, options_.dataDir);
     engine::EngineHost::init(options_.width, options_.height);
 }
 
-void PlayerHost::tick(double dt, bool realClock) {
+std::uint64_t PlayerHost::seed() const {
+    return engine::EngineHost::randomSeed();
+}
+
+bool PlayerHost::openScreen(const std::string& name) {
+    if (!PlayerScreens::isName(name)) {
+        engine::log("player: no screen named '%s'", name.c_str());
+        return false;
+    }
+    if (video_ >= 0) finishVideo();
+    if (askingToClose_) deliver(event("nativecancleCloseApp"));
+    if (!engine::Director::shared().getRunningScene() || engine::Director::shared().getNextScene())
+        tick(kFrame);
+    PlayerEvent e = event("open");
+    e.name = name;
+    deliver(e);
+    return true;
+}
+
+void PlayerHost::deliver(PlayerEvent e) {
+    e.frame = frame_;
+    if (recorder_) recorder_->write(e);
+    apply(e);
+}
+
+void PlayerHost::replay(const PlayerEvent& e) {
+    if (e.isInput()) apply(e);
+}
+
+void PlayerHost::apply(const PlayerEvent& e) {
+    const std::string& op = e.op;
+    if (op == "touchesBegin" || op == "touchesEnd" || op == "touchesMove") {
+        if (op == "touchesBegin") engine::EngineHost::touchesBegin(e.id, e.x, e.y);
+        if (op == "touchesEnd") engine::EngineHost::touchesEnd(e.id, e.x, e.y);
+        if (op == "touchesMove") engine::EngineHost::touchesMove(e.ids, e.xs, e.ys);
+        engine::Vec2 at = op == "touchesMove"
+                              ? (e.xs.empty() ? lastTouch_ : engine::Vec2(e.xs[0], e.ys[0]))
+                              : engine::Vec2(e.x, e.y);
+        lastTouch_ = at;
+        overlay_->setLastTouch(at);
+    } else if (op == "touchesCancel") {
+        engine::EngineHost::touchesCancel(e.ids, e.xs, e.ys);
+    } else if (op == "keyDown") {
+        engine::EngineHost::keyDown(e.code);
+    } else if (op == "onPause") {
+        engine::EngineHost::onPause();
+    } else if (op == "onResume") {
+        engine::EngineHost::onResume();
+    } else if (op == "nativeCallback" || op == "nativeChangeScene") {
+        // The video has ended (in a replay: the recording says so).
+        video_ = -1;
+        videoElapsed_ = 0;
+        overlay_->setVideo(-1, 0);
+        if (op == "nativeCallback")
+            wheeloraNativeCallback();
+        else
+            wheeloraNativeChangeScene();
+    } else if (op == "nativeSetTouch") {
+        wheeloraNativeSetTouch();
+    } else if (op == "nativecloseApp" || op == "nativecancleCloseApp") {
+        askingToClose_ = false;
+        overlay_->setClosePrompt(false);
+        if (op == "nativecloseApp")
+            wheeloraNativecloseApp();
+        else
+            wheeloraNativecancleCloseApp();
+    } else if (op == "open") {
+        PlayerScreens::open(e.name);
+    } else if (op == "hitBoxes") {
+        overlay_->setHitBoxes(e.on);
+    }
+}
+
+void PlayerHost::finishRecording() {
+    if (!recorder_) return;
+    recorder_->write([this] {
+        PlayerEvent e = event("end");
+        e.frame = frame_;
+        return e;
+    }());
+    recorder_.reset();
+}
+
+void PlayerHost::setHitBoxes(bool on) {
+    PlayerEvent e = event("hitBoxes");
+    e.on = on;
+    deliver(e);
+}
+
+bool PlayerHost::hitBoxesShown() const {
+    return overlay_->hitBoxesShown();
+}
+
+void PlayerHost::setStatus(const std::string& line) {
+    overlay_->setStatus(line);
+}
+
+void PlayerHost::redraw() {
+    PlayerBackend* b = playerBackend();
+    if (!b) return;
+    long before = b->frames();
+    engine::Director::shared().drawScene();
+    if (b->frames() == before) b->drawOverlayFrame();
+}
+
+std::string PlayerHost::digest() const {
+    return PlayerRecorder::digest(describe());
+}
+
+std::string PlayerHost::runningSceneName() const {
+    engine::Scene* s = engine::Director::shared().getRunningScene();
+    return s ? s->className() : "";
+}
+
+void PlayerHost::tick(double dt) {
     PlayerBackend* b = playerBackend();
     long before = b ? b->frames() : 0;
-    if (realClock)
-        engine::EngineHost::render();
-    else
-        engine::EngineHost::step(dt);
+    engine::EngineHost::step(dt);
+    ++frame_;
+    if (recorder_ && frame_ % PlayerRecorder::kCheckEvery == 0) {
+        PlayerEvent check = event("check");
+        check.frame = frame_;
+        check.scene = runningSceneName();
+        check.digest = digest();
+        recorder_->write(check);
+    }
     if (video_ >= 0) {
         videoElapsed_ += dt;
-        // A small tolerance, so that 180 frames of 1/60 s make 3 s.
-        if (videoElapsed_ + 1e-9 >= options_.videoSeconds) finishVideo();
+        // A small tolerance, so that 180 frames of 1/60 s make 3 s. In a replay the recording
+        // says when the video ended.
+        if (videoElapsed_ + 1e-9 >= options_.videoSeconds && !replaying_) finishVideo();
     }
     overlay_->setVideo(video_, videoProgress());
     overlay_->setClosePrompt(askingToClose_);
@@ -127,8 +290,24 @@ bool PlayerHost::keyPressed(SDL_Keycode key) {
         std::fflush(stdout);
         return ok;
     }
+    switch (key) {
+        case SDLK_F1:
+            setHitBoxes(!hitBoxesShown());
+            return true;
+        case SDLK_F5:
+            clock_.togglePause();
+            return true;
+        case SDLK_F6:
+            clock_.step();
+            return clock_.isPaused();
+        case SDLK_F7:
+            clock_.nextSpeed();
+            return true;
+        default:
+            break;
+    }
     int code = androidKeyCode(key);
-    if (code < 0) return false;
+    if (code < 0 || replaying_) return false;
     if (video_ >= 0) {
         // The video covers the game: Enter skips it, nothing else gets through.
         if (code == 66) {
@@ -139,18 +318,19 @@ bool PlayerHost::keyPressed(SDL_Keycode key) {
     }
     if (askingToClose_) {
         if (code == 66) {
-            askingToClose_ = false;
-            wheeloraNativecloseApp();
+            deliver(event("nativecloseApp"));
             return true;
         }
         if (code == 4) {
-            askingToClose_ = false;
-            wheeloraNativecancleCloseApp();
+            deliver(event("nativecancleCloseApp"));
             return true;
         }
         return false;
     }
-    return engine::EngineHost::keyDown(code);
+    PlayerEvent e = event("keyDown");
+    e.code = code;
+    deliver(e);
+    return true;  // every code of androidKeyCode is on the remote's map
 }
 
 bool PlayerHost::pressRemoteKey(const std::string& name) {
@@ -166,41 +346,42 @@ bool PlayerHost::pressRemoteKey(const std::string& name) {
 }
 
 void PlayerHost::mouseDown(float x, float y) {
+    if (replaying_) return;
     if (video_ >= 0) {
         finishVideo();  // a click skips the video
         return;
     }
     if (askingToClose_ || fingerDown_) return;
     fingerDown_ = true;
-    engine::EngineHost::touchesBegin(0, x, y);
+    deliver(finger("touchesBegin", 0, x, y));
 }
 
 void PlayerHost::mouseMove(float x, float y) {
     if (!fingerDown_) return;
-    engine::EngineHost::touchesMove({0}, {x}, {y});
+    deliver(fingers("touchesMove", {0}, {x}, {y}));
 }
 
 void PlayerHost::mouseUp(float x, float y) {
     if (!fingerDown_) return;
     fingerDown_ = false;
-    engine::EngineHost::touchesEnd(0, x, y);
+    deliver(finger("touchesEnd", 0, x, y));
 }
 
 void PlayerHost::focusLost() {
-    if (background_) return;
+    if (background_ || replaying_) return;
     background_ = true;
     if (fingerDown_) {
         // A finger cannot stay down while the app is away.
         fingerDown_ = false;
-        engine::EngineHost::touchesCancel({0}, {0}, {0});
+        deliver(fingers("touchesCancel", {0}, {0}, {0}));
     }
-    engine::EngineHost::onPause();
+    deliver(event("onPause"));
 }
 
 void PlayerHost::focusGained() {
-    if (!background_) return;
+    if (!background_ || replaying_) return;
     background_ = false;
-    engine::EngineHost::onResume();
+    deliver(event("onResume"));
 }
 
 std::string PlayerHost::describe() const {
@@ -208,6 +389,12 @@ std::string PlayerHost::describe() const {
 }
 
 bool PlayerHost::screenshot(const std::string& path) {
+    if (recorder_) {
+        PlayerEvent e = event("snapshot");
+        e.frame = frame_;
+        e.name = path.substr(path.rfind('/') + 1);
+        recorder_->write(e);
+    }
     return engine::EngineHost::snapshot(path);
 }
 
@@ -229,15 +416,12 @@ void PlayerHost::playVideo(int number) {
 }
 
 void PlayerHost::finishVideo() {
-    int number = video_;
-    video_ = -1;
-    videoElapsed_ = 0;
-    overlay_->setVideo(-1, 0);
+    const int number = video_;
     if (number == 20) {
-        wheeloraNativeCallback();
+        deliver(event("nativeCallback"));
     } else {
-        wheeloraNativeChangeScene();
-        wheeloraNativeSetTouch();
+        deliver(event("nativeChangeScene"));
+        deliver(event("nativeSetTouch"));
     }
 }
 
@@ -255,6 +439,10 @@ void PlayerHost::analytics(const std::string& name, int kind) {
         analyticsFailed_ = true;
         return;
     }
-    f << "{\"t\": " << engine::SceneDescription::number(engine::Clock::now())
-      << ", \"name\": " << engine::JsonText::quote(name) << ", \"kind\": " << kind << "}\n";
+    f << engine::JsonText::write(
+             {{"t", engine::JsonText::numberValue(
+                        engine::JsonText::roundSignificant(engine::Clock::now(), 6))},
+              {"name", name},
+              {"kind", kind}})
+      << "\n";
 }

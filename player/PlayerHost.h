@@ -10,18 +10,33 @@
 // keys are ignored. When it ends, video 20 (the launch video) is answered with nativeCallback,
 // any other with nativeChangeScene then nativeSetTouch. While the close-app confirmation shows,
 // Enter answers nativecloseApp and Back (Escape or Backspace) nativecancleCloseApp.
+//
+// Everything the player hands the library goes through one place, which also records it with
+// its frame number (PlayerRecorder) when the run is recorded; a replay (PlayerReplay) hands the
+// recorded events back through the same place, while the host's own answers (the end of a video
+// stand-in) and the user's game input are held back, so only the recording drives the game.
+//
+// Tester's keys: F1 shows or hides the hit boxes, F5 pauses or resumes the clock, F6 runs one
+// frame while paused, F7 changes the speed (PlayerClock), F11 saves a screenshot, F12 prints the
+// scene description.
 
 #include <SDL_keycode.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "PlayerClock.h"
+#include "engine/base/Vec2.h"
 #include "engine/host/EngineHost.h"
 
 namespace engine {
 class LocalHostBridge;
 }
 class PlayerOverlay;
+class PlayerRecorder;
+struct PlayerEvent;
 
 class PlayerHost {
   public:
@@ -31,7 +46,12 @@ class PlayerHost {
         double videoSeconds = 3;  // how long a video stand-in shows
         int width = 1024;         // surface size in pixels
         int height = 768;
+        std::optional<std::uint64_t> seed;  // the random source's seed; none: the system's
+        std::string recordPath;  // where the run is recorded (run.jsonl); empty: not recorded
     };
+
+    // The length of a frame that the player feeds the engine.
+    static constexpr double kFrame = 1.0 / 60;
 
     // Registers the host methods on the bridge (the process's local bridge by default).
     explicit PlayerHost(Options options, engine::LocalHostBridge* bridge = nullptr);
@@ -43,13 +63,23 @@ class PlayerHost {
     // Makes the backend factory for EngineHost: the given one wrapped so that the player's
     // overlays are drawn over every frame (into snapshots too).
     engine::EngineHost::BackendFactory wrapBackendFactory(engine::EngineHost::BackendFactory inner);
-    // Starts the library as a host does: paths, then the renderer start. Installs the wrapped
-    // factory around `inner` (the software surface when empty) first.
+    // Starts the library as a host does: the seed, paths, then the renderer start. Installs the
+    // wrapped factory around `inner` (the software surface when empty) first. The seed in use is
+    // written to seed.txt in the data folder.
     void start(engine::EngineHost::BackendFactory inner = {});
+    // The random source's seed in force (the one given, or the system's).
+    std::uint64_t seed() const;
 
-    // One frame of dt seconds: the engine steps (or renders by the real clock), the video
-    // stand-in advances, and a frame is drawn even when no scene runs yet.
-    void tick(double dt, bool realClock = false);
+    // Opens a screen by name (PlayerScreens) from whatever shows: a host video on screen is
+    // ended as the host ends it, a close confirmation is answered "stay", and a scene given but
+    // not yet running gets one frame, so the route starts from a running scene as the menu's
+    // do. False, logged, for an unknown name.
+    bool openScreen(const std::string& name);
+
+    // One frame of dt seconds (kFrame in every run the player makes, so a run replays): the
+    // engine steps, the video stand-in advances, a recorded run gets its check every
+    // PlayerRecorder::kCheckEvery frames, and a frame is drawn even when no scene runs yet.
+    void tick(double dt);
 
     // A key of the keyboard (SDL key code). True when it meant something to the player or the
     // game. F12 prints the scene description, F11 saves a screenshot in the data folder.
@@ -66,10 +96,36 @@ class PlayerHost {
 
     // The scene description (JSON).
     std::string describe() const;
-    // Saves the last frame as PNG; false when it cannot be written.
+    // The digest of the scene description that a recording's checks compare.
+    std::string digest() const;
+    // The running scene's class, or "" before the first scene.
+    std::string runningSceneName() const;
+    // Saves the last frame as PNG (recorded, so a replay saves it at the same frame); false when
+    // it cannot be written.
     bool screenshot(const std::string& path);
     // True until the engine has ended.
     bool isRunning() const;
+
+    // Frames run since the start (the frame numbers of the recording).
+    long frame() const { return frame_; }
+    // From now on only replayed events drive the game: the video stand-ins wait for the
+    // recorded answers, and the user's touches and remote keys are ignored.
+    void setReplaying(bool on) { replaying_ = on; }
+    bool isReplaying() const { return replaying_; }
+    // Hands the library one recorded input, as the live run did.
+    void replay(const PlayerEvent& event);
+    // Writes the end line of the recording (once; the destructor does it too).
+    void finishRecording();
+
+    // Shows or hides the hit boxes (recorded: they are in the screenshots).
+    void setHitBoxes(bool on);
+    bool hitBoxesShown() const;
+    // The line the window shows at the top ("" shows none; headless runs show none).
+    void setStatus(const std::string& line);
+    // The clock the window feeds the engine by: pause, step, speed.
+    PlayerClock& clock() { return clock_; }
+    // Draws the current frame again without advancing anything (a paused window).
+    void redraw();
 
     // The Android key code for a keyboard key, or -1 for keys that are not on the remote.
     static int androidKeyCode(SDL_Keycode key);
@@ -85,8 +141,13 @@ class PlayerHost {
     // Where sendAnalyticsMeg calls are appended, one JSON line each.
     std::string analyticsPath() const;
     const Options& options() const { return options_; }
+    // What the player draws over the game.
+    const PlayerOverlay& overlay() const { return *overlay_; }
 
   private:
+    // Records the event (in a recorded run) and hands it to the library.
+    void deliver(PlayerEvent event);
+    void apply(const PlayerEvent& event);
     void playVideo(int number);
     void finishVideo();
     void closeApp();
@@ -100,6 +161,11 @@ class PlayerHost {
     bool askingToClose_ = false;
     bool background_ = false;
     bool fingerDown_ = false;
+    engine::Vec2 lastTouch_;
     int screenshots_ = 0;
     bool analyticsFailed_ = false;
+    long frame_ = 0;
+    bool replaying_ = false;
+    std::unique_ptr<PlayerRecorder> recorder_;
+    PlayerClock clock_;
 };

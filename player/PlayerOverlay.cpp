@@ -7,9 +7,13 @@
 #include <cstring>
 #include <vector>
 
+#include "PlayerHitBoxes.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
 #include "engine/render/Quad.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -35,6 +39,13 @@ const engine::Texture* PlayerOverlay::text(const std::string& line, int size) {
     auto key = std::make_pair(line, size);
     auto it = texts_.find(key);
     if (it != texts_.end()) return it->second.get();
+    engine::RefPtr<engine::Texture> t = render(line, size);
+    if (!t) return nullptr;
+    texts_[key] = t;
+    return t.get();
+}
+
+engine::RefPtr<engine::Texture> PlayerOverlay::render(const std::string& line, int size) {
     if (fontFailed_) return nullptr;
     if (!ttfStarted_ && !TTF_WasInit()) {
         if (TTF_Init() != 0) {
@@ -66,10 +77,9 @@ const engine::Texture* PlayerOverlay::text(const std::string& line, int size) {
             pixels.data() + static_cast<std::size_t>(row) * rgba->w * 4,
             static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::size_t>(row) * rgba->pitch,
             static_cast<std::size_t>(rgba->w) * 4);
-    engine::Texture* t = engine::Texture::createWithRgba(rgba->w, rgba->h, std::move(pixels), false,
-                                                         "player:" + line);
+    engine::RefPtr<engine::Texture> t = engine::Texture::createWithRgba(
+        rgba->w, rgba->h, std::move(pixels), false, "player:" + line);
     SDL_FreeSurface(rgba);
-    texts_[key] = t;
     return t;
 }
 
@@ -85,14 +95,25 @@ void PlayerOverlay::drawRect(engine::RenderBackend& b, float x, float y, float w
     ++lastQuads_;
 }
 
+void PlayerOverlay::drawOutline(engine::RenderBackend& b, float x, float y, float w, float h,
+                                float width, engine::Color4B c) {
+    drawRect(b, x, y, w, width, c);
+    drawRect(b, x, y + h - width, w, width, c);
+    drawRect(b, x, y + width, width, h - 2 * width, c);
+    drawRect(b, x + w - width, y + width, width, h - 2 * width, c);
+}
+
 void PlayerOverlay::drawText(engine::RenderBackend& b, const std::string& line, int size,
                              float centreX, float y, engine::Color4B c) {
     const engine::Texture* t = text(line, size);
-    if (!t) return;
-    float w = float(t->width()), h = float(t->height());
-    float x = centreX - w / 2;
+    if (t) drawTexture(b, *t, centreX - float(t->width()) / 2, y, c);
+}
+
+void PlayerOverlay::drawTexture(engine::RenderBackend& b, const engine::Texture& t, float x,
+                                float y, engine::Color4B c) {
+    float w = float(t.width()), h = float(t.height());
     engine::Quad q;
-    q.texture = t;
+    q.texture = &t;
     q.pos[0] = {x, y};
     q.pos[1] = {x + w, y};
     q.pos[2] = {x, y + h};
@@ -106,9 +127,39 @@ void PlayerOverlay::drawText(engine::RenderBackend& b, const std::string& line, 
     ++lastQuads_;
 }
 
+void PlayerOverlay::drawHitBoxes(engine::RenderBackend& b) {
+    const engine::Node* scene = engine::Director::shared().getRunningScene();
+    for (const PlayerHitBoxes::Box& box : PlayerHitBoxes::touchable(scene)) {
+        const engine::Rect& r = box.rect;
+        drawOutline(
+            b, r.origin.x, r.origin.y, r.size.width, r.size.height, 2,
+            box.menuItem ? engine::Color4B{255, 230, 0, 255} : engine::Color4B{0, 255, 140, 255});
+    }
+    engine::Rect focus;
+    if (PlayerHitBoxes::focused(scene, &focus))
+        drawOutline(b, focus.origin.x, focus.origin.y, focus.size.width, focus.size.height, 5,
+                    {255, 120, 0, 255});
+    if (touched_) {
+        engine::Vec2 p = engine::View::shared().pixelToDesign(lastTouch_);
+        drawRect(b, p.x - 9, p.y - 2, 18, 4, {255, 40, 60, 255});
+        drawRect(b, p.x - 2, p.y - 9, 4, 18, {255, 40, 60, 255});
+    }
+}
+
+void PlayerOverlay::drawStatus(engine::RenderBackend& b) {
+    if (status_ != statusShown_ || !statusTexture_) {
+        // The line changes every frame: one texture, made again, instead of one per line.
+        statusTexture_ = render(status_, 16);
+        statusShown_ = status_;
+    }
+    drawRect(b, 0, kDesignH - 24, kDesignW, 24, {0, 0, 0, 170});
+    if (statusTexture_) drawTexture(b, *statusTexture_, 8, kDesignH - 22, {255, 255, 255, 255});
+}
+
 void PlayerOverlay::draw(engine::RenderBackend& b) {
     lastQuads_ = 0;
     const float cx = kDesignW / 2;
+    if (hitBoxes_) drawHitBoxes(b);
     if (video_ >= 0) {
         drawRect(b, 0, 0, kDesignW, kDesignH, {18, 22, 36, 255});
         drawText(b, "Video " + std::to_string(video_), 72, cx, 440, {255, 255, 255, 255});
@@ -125,4 +176,5 @@ void PlayerOverlay::draw(engine::RenderBackend& b) {
         drawText(b, "Leave the app?", 44, cx, 410, {40, 40, 60, 255});
         drawText(b, "Enter: leave      Esc / Backspace: stay", 22, cx, 320, {90, 90, 110, 255});
     }
+    if (!status_.empty()) drawStatus(b);
 }

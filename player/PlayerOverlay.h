@@ -1,8 +1,10 @@
 #pragma once
 // What the player draws over the game: the stand-in card of a host video (its number, a progress
-// bar, how to skip) and the close-app confirmation. Drawn in design points into the frame's
-// backend just before the frame ends, so screenshots show it too. Text is rendered with SDL_ttf
-// from the system's DejaVu font; without the font the overlay is drawn without text (logged).
+// bar, how to skip), the close-app confirmation, the tester's hit boxes (PlayerHitBoxes, the last
+// touch point, the focused node) and the window's status line. Drawn in design points into the
+// frame's backend just before the frame ends, so screenshots show it too. Text is rendered with
+// SDL_ttf from the system's DejaVu font; without the font the overlay is drawn without text
+// (logged).
 
 #include <map>
 #include <string>
@@ -27,8 +29,18 @@ class PlayerOverlay {
     void setVideo(int number, double progress);
     // Shows or hides the close-app confirmation.
     void setClosePrompt(bool shown) { closePrompt_ = shown; }
+    // Shows or hides the hit boxes; hidden, they cost nothing (the scene is not walked).
+    void setHitBoxes(bool shown) { hitBoxes_ = shown; }
+    bool hitBoxesShown() const { return hitBoxes_; }
+    // The last touch point, in surface pixels (origin top left).
+    void setLastTouch(const engine::Vec2& pixels) {
+        lastTouch_ = pixels;
+        touched_ = true;
+    }
+    // The status line drawn along the top ("" draws none).
+    void setStatus(const std::string& line) { status_ = line; }
     // True when something is to be drawn.
-    bool isVisible() const { return video_ >= 0 || closePrompt_; }
+    bool isVisible() const { return video_ >= 0 || closePrompt_ || hitBoxes_ || !status_.empty(); }
     // Draws the overlay's quads into the backend (nothing when hidden).
     void draw(engine::RenderBackend& backend);
     // Quads drawn by the last draw (tests).
@@ -38,6 +50,16 @@ class PlayerOverlay {
     // The texture of a line of text at a pixel size, made once and kept; null without a font.
     const engine::Texture* text(const std::string& line, int size);
     void drawRect(engine::RenderBackend& b, float x, float y, float w, float h, engine::Color4B c);
+    // The outline of a rectangle, `width` points wide, inside it.
+    void drawOutline(engine::RenderBackend& b, float x, float y, float w, float h, float width,
+                     engine::Color4B c);
+    // A texture drawn with its bottom left corner at (x, y) in design points.
+    void drawTexture(engine::RenderBackend& b, const engine::Texture& t, float x, float y,
+                     engine::Color4B c);
+    void drawHitBoxes(engine::RenderBackend& b);
+    void drawStatus(engine::RenderBackend& b);
+    // A texture of one line of text at a pixel size, made anew (null without a font).
+    engine::RefPtr<engine::Texture> render(const std::string& line, int size);
     // Draws a text line centred on x with its baseline box starting at y (design points).
     void drawText(engine::RenderBackend& b, const std::string& line, int size, float centreX,
                   float y, engine::Color4B c);
@@ -45,6 +67,12 @@ class PlayerOverlay {
     int video_ = -1;
     double progress_ = 0;
     bool closePrompt_ = false;
+    bool hitBoxes_ = false;
+    bool touched_ = false;
+    engine::Vec2 lastTouch_;
+    std::string status_;
+    std::string statusShown_;  // the line of statusTexture_
+    engine::RefPtr<engine::Texture> statusTexture_;
     int lastQuads_ = 0;
     bool fontFailed_ = false;
     bool ttfStarted_ = false;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "PlayerHost.h"
+#include "PlayerScreens.h"
 
 namespace {
 
@@ -88,6 +89,10 @@ std::optional<PlayerScript> PlayerScript::parse(const std::string& text, std::st
                 return fail("snapshot takes a name of letters, digits, '-' and '_'");
         } else if (word == "describe") {
             step.kind = PlayerScriptStep::Kind::Describe;
+        } else if (word == "open") {
+            step.kind = PlayerScriptStep::Kind::Open;
+            if (!(in >> step.name) || !PlayerScreens::isName(step.name))
+                return fail("open takes a screen: " + PlayerScreens::nameList());
         } else {
             return fail("unknown step '" + word + "'");
         }
@@ -169,6 +174,10 @@ std::vector<std::string> PlayerScript::run(PlayerHost& host, const std::string& 
             case PlayerScriptStep::Kind::Describe:
                 std::printf("%s\n", host.describe().c_str());
                 std::fflush(stdout);
+                break;
+            case PlayerScriptStep::Kind::Open:
+                host.openScreen(s.name);
+                host.tick(kFrame);
                 break;
         }
     }

@@ -10,14 +10,15 @@
 //   key enter                enter, back, menu, up, down, left, right, or a digit 0..9
 //   snapshot menu            saves NN-menu.png (NN counts the snapshots from 01)
 //   describe                 prints the scene description
+//   open puzzle              opens a screen directly (PlayerScreens: menu, cards, puzzle, town,
+//                            choose, study, parents, story)
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "PlayerHost.h"
 #include "PlayerScriptStep.h"
-
-class PlayerHost;
 
 class PlayerScript {
   public:
@@ -35,7 +36,7 @@ class PlayerScript {
     std::vector<std::string> run(PlayerHost& host, const std::string& outDir) const;
 
     // The frame length of scripted time.
-    static constexpr double kFrame = 1.0 / 60;
+    static constexpr double kFrame = PlayerHost::kFrame;
 
   private:
     std::vector<PlayerScriptStep> steps_;

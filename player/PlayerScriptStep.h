@@ -13,6 +13,7 @@ struct PlayerScriptStep {
         Key,       // key: a remote key by name (enter, back, menu, up, down, left, right, 0..9)
         Snapshot,  // name: the frame saved as NN-name.png in the output folder
         Describe,  // the scene description printed to standard output
+        Open,      // name: a screen opened directly (PlayerScreens)
     };
     Kind kind = Kind::Wait;
     double seconds = 0;

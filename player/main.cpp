@@ -6,17 +6,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "PlayerHost.h"
+#include "PlayerReplay.h"
+#include "PlayerScreens.h"
 #include "PlayerScript.h"
 #include "PlayerWindow.h"
 #include "engine/audio/SdlMixerSoundBackend.h"
 #include "engine/audio/SoundEngine.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "shell/RendererStart.h"
@@ -32,14 +38,45 @@ struct Args {
     std::string data;
     double seconds = 0;  // headless without a script: how long to run
     double videoSeconds = 3;
+    std::string open;  // a screen to open at the start (PlayerScreens)
+    std::optional<std::uint64_t> seed;
+    std::string replay;  // a recorded run to play back
 };
 
 void usage() {
     std::printf(
-        "usage: wheelora-player [--headless] [--script FILE] [--out DIR] [--mute]\n"
-        "                       [--assets DIR] [--data DIR] [--seconds S] [--video-seconds S]\n"
-        "  keys: arrows, Enter, Escape/Backspace (Back), M (Menu), digits;\n"
-        "        F12 prints the scene description, F11 saves a screenshot\n");
+        "usage: wheelora-player [OPTION...]\n"
+        "  --headless          no window: a software surface, frames of 1/60 s at full speed\n"
+        "  --script FILE       (headless) play a script of steps (wait, tap, drag, key, snapshot,\n"
+        "                      describe, open), then exit\n"
+        "  --out DIR           where script and replay screenshots go (default DATA/script,\n"
+        "                      DATA/replay)\n"
+        "  --seconds S         (headless, no script) how long to run (default 10)\n"
+        "  --open SCREEN       open a screen at the start: menu, cards, puzzle, town, choose,\n"
+        "                      study (through the loading screen, as the menu does), story (the\n"
+        "                      video story: the menu keeps its button hidden, so no menu input\n"
+        "                      reaches it), parents (the parents' reading page: no route of the\n"
+        "                      app reaches it at all, so its scene is made directly)\n"
+        "  --seed N            seed the app's random source (printed at the start and written to\n"
+        "                      DATA/seed.txt either way)\n"
+        "  --replay FILE       play a recorded run back, frame for frame (its seed, surface size\n"
+        "                      and video length come from the file); stops where the run no\n"
+        "                      longer goes as recorded. A replay records nothing.\n"
+        "  --data DIR          the data folder: settings, analytics.jsonl, seed.txt, run.jsonl\n"
+        "                      (the record of every run), screenshots (default build/player-data)\n"
+        "  --assets DIR        the asset pack (default build/assets)\n"
+        "  --video-seconds S   how long a host video's stand-in shows (default 3)\n"
+        "  --mute              no sound\n"
+        "  --help              this text\n"
+        "keys: arrows, Enter, Escape or Backspace (Back), M (Menu), digits: the remote;\n"
+        "      the mouse: one finger; Enter or a click skips a video stand-in\n"
+        "      F1  hit boxes: what a touch can reach, the last touch, the focused node\n"
+        "      F5  pause or resume      F6  one frame (paused)\n"
+        "      F7  speed x0.25, x0.5, x1, x2, x4 (frames stay 1/60 s; only their pace changes)\n"
+        "      F11 screenshot into the data folder      F12 print the scene description\n"
+        "the window's top line: the running scene, the engine clock, the time the last frame\n"
+        "took, the speed. Exit codes: 0 done, 1 a replay diverged, 2 bad input (nothing played),\n"
+        "3 no window could open.\n");
 }
 
 // The folder of the running program, to find build/assets next to build/bin.
@@ -90,6 +127,28 @@ bool parseArgs(int argc, char** argv, Args& a) {
             double d = std::strtod(v.c_str(), &end);
             if (!end || *end || !(d >= 0)) return false;
             (s == "--seconds" ? a.seconds : a.videoSeconds) = d;
+        } else if (s == "--open") {
+            if (!value(a.open)) return false;
+            if (!PlayerScreens::isName(a.open)) {
+                std::fprintf(stderr, "wheelora-player: unknown screen '%s' for --open (%s)\n",
+                             a.open.c_str(), PlayerScreens::nameList().c_str());
+                std::exit(2);
+            }
+        } else if (s == "--seed") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            errno = 0;
+            unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || !std::isdigit(static_cast<unsigned char>(v[0])) || *end ||
+                errno == ERANGE) {
+                std::fprintf(stderr,
+                             "wheelora-player: --seed takes a whole number 0..2^64-1, not '%s'\n",
+                             v.c_str());
+                std::exit(2);
+            }
+            a.seed = n;
+        } else if (s == "--replay") {
+            if (!value(a.replay)) return false;
         } else if (s == "--help" || s == "-h") {
             usage();
             std::exit(0);
@@ -101,8 +160,41 @@ bool parseArgs(int argc, char** argv, Args& a) {
     return true;
 }
 
-int runHeadless(PlayerHost& host, const Args& a) {
+// After the start: says which seed is in force, then opens the screen asked for.
+void afterStart(PlayerHost& host, const Args& a) {
+    std::printf("seed %llu\n", static_cast<unsigned long long>(host.seed()));
+    std::fflush(stdout);
+    if (!a.open.empty()) host.openScreen(a.open);
+}
+
+// Makes the output folder of screenshots; false (said on standard error) when it cannot.
+bool outFolder(const std::string& out) {
+    if (makeFolder(out)) return true;
+    std::fprintf(stderr, "wheelora-player: cannot make the folder %s\n", out.c_str());
+    return false;
+}
+
+// The end of a replay: what it wrote, or where it diverged (exit code 1).
+int replayResult(const PlayerReplay& replay, PlayerReplay::State state) {
+    for (const std::string& s : replay.snapshots()) std::printf("snapshot %s\n", s.c_str());
+    if (state == PlayerReplay::State::Diverged) {
+        std::fprintf(stderr, "wheelora-player: %s\n", replay.problem().c_str());
+        return 1;
+    }
+    std::printf("replayed %ld frames\n", replay.endFrame());
+    return 0;
+}
+
+int runHeadless(PlayerHost& host, const Args& a, PlayerReplay* replay) {
+    if (replay) {
+        std::string out = a.outDir.empty() ? host.options().dataDir + "/replay" : a.outDir;
+        if (!outFolder(out)) return 2;
+        host.start();
+        afterStart(host, a);
+        return replayResult(*replay, replay->run(host, out));
+    }
     host.start();
+    afterStart(host, a);
     if (a.script.empty()) {
         double seconds = a.seconds > 0 ? a.seconds : 10;
         for (long i = 0; i < long(seconds * 60) && host.isRunning(); ++i)
@@ -116,25 +208,41 @@ int runHeadless(PlayerHost& host, const Args& a) {
         return 2;
     }
     std::string out = a.outDir.empty() ? host.options().dataDir + "/script" : a.outDir;
-    if (!makeFolder(out)) {
-        std::fprintf(stderr, "wheelora-player: cannot make the folder %s\n", out.c_str());
-        return 2;
-    }
+    if (!outFolder(out)) return 2;
     std::vector<std::string> shots = script->run(host, out);
     for (const std::string& s : shots) std::printf("snapshot %s\n", s.c_str());
     return 0;
 }
 
-int runWindow(PlayerHost& host, const Args& a) {
+// The window's status line: the running scene, the engine clock, the time the last frame took to
+// run and draw, the speed and whether the clock is paused.
+std::string statusLine(PlayerHost& host, double frameMs, bool replaying) {
+    char buf[256];
+    std::string scene = host.runningSceneName();
+    std::snprintf(buf, sizeof buf, "%s   t %.2f s   frame %.1f ms   x%g%s%s",
+                  scene.empty() ? "(no scene)" : scene.c_str(), engine::Clock::now(), frameMs,
+                  host.clock().speed(), host.clock().isPaused() ? "   paused (F6: one frame)" : "",
+                  replaying ? "   replay" : "");
+    return buf;
+}
+
+int runWindow(PlayerHost& host, const Args& a, PlayerReplay* replay) {
+    std::string out;
+    if (replay) {
+        out = a.outDir.empty() ? host.options().dataDir + "/replay" : a.outDir;
+        if (!outFolder(out)) return 2;
+    }
     PlayerWindow window;
     // 3 tells scripts/play.sh that there is no window to play in.
     if (!window.open("Wheelora", host.options().width, host.options().height)) return 3;
     if (!a.mute)
         engine::SoundEngine::shared().setBackend(std::make_unique<engine::SdlMixerSoundBackend>());
     host.start(window.backendFactory());
+    afterStart(host, a);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     bool quit = false;
+    double frameMs = 0;
     while (!quit && host.isRunning()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -176,7 +284,19 @@ int runWindow(PlayerHost& host, const Args& a) {
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        host.tick(dt, /*realClock=*/true);
+        host.setStatus(statusLine(host, frameMs, replay));
+        // Frames of a fixed length, at the pace the clock keeps (pause, step, speed).
+        int frames = host.clock().framesFor(dt);
+        for (int i = 0; i < frames && !quit && host.isRunning(); ++i) {
+            if (replay) {
+                PlayerReplay::State state = replay->deliver(host, out);
+                if (state != PlayerReplay::State::Playing) return replayResult(*replay, state);
+            }
+            auto before = Clock::now();
+            host.tick(PlayerHost::kFrame);
+            frameMs = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+        }
+        if (frames == 0) host.redraw();  // paused: the overlay's changes still show
         // Paced by the director's frame interval, read each frame: the one the launch set (or any
         // later change) is the one in force.
         const auto frame = std::chrono::duration_cast<Clock::duration>(
@@ -199,10 +319,39 @@ int main(int argc, char** argv) {
     o.assetDir = a.assets.empty() ? here + "/../assets" : a.assets;
     o.dataDir = a.data.empty() ? here + "/../player-data" : a.data;
     o.videoSeconds = a.videoSeconds;
+    o.seed = a.seed;
+    std::optional<PlayerReplay> replay;
+    if (!a.replay.empty()) {
+        if (!a.open.empty() || !a.script.empty() || a.seed) {
+            std::fprintf(stderr,
+                         "wheelora-player: --replay plays the recorded run as it was; it takes no "
+                         "--open, --script or --seed\n");
+            return 2;
+        }
+        std::string error;
+        replay = PlayerReplay::load(a.replay, &error);
+        if (!replay) {
+            std::fprintf(stderr, "wheelora-player: %s\n", error.c_str());
+            return 2;
+        }
+        if (!replay->isComplete())
+            std::fprintf(stderr,
+                         "wheelora-player: %s has no end line (the run stopped abruptly); it "
+                         "plays to its last frame, %ld\n",
+                         a.replay.c_str(), replay->endFrame());
+        o.seed = replay->header().seed;
+        o.width = replay->header().width;
+        o.height = replay->header().height;
+        o.videoSeconds = replay->header().videoSeconds;
+    }
     if (!makeFolder(o.dataDir))
         std::fprintf(stderr, "wheelora-player: no data folder %s\n", o.dataDir.c_str());
+    // Every run is recorded, except a replay, which keeps the record it plays.
+    if (!replay) o.recordPath = o.dataDir + "/run.jsonl";
     registerRendererStart();
     PlayerHost host(o);
-    if (a.headless) return runHeadless(host, a);
-    return runWindow(host, a);
+    host.setReplaying(bool(replay));
+    PlayerReplay* r = replay ? &*replay : nullptr;
+    if (a.headless) return runHeadless(host, a, r);
+    return runWindow(host, a, r);
 }

@@ -2,84 +2,19 @@
 // library with a backend that records what is drawn.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <fstream>
 #include <memory>
 
-#include "PlayerBackend.h"
-#include "PlayerHost.h"
+#include "PlayerFixture.h"
 #include "engine/audio/SoundLog.h"
-#include "engine/base/Log.h"
-#include "engine/core/Director.h"
-#include "engine/host/EngineHost.h"
-#include "engine/host/LocalHostBridge.h"
-#include "engine/render/NullBackend.h"
 #include "shell/Globals.h"
-#include "shell/RendererStart.h"
 
 namespace {
 
 using engine::EngineHost;
 using engine::Log;
-constexpr double kFrame = 1.0 / 60;
-const char* const kWheelora = "com/zennabit/wheelora/Wheelora";
-
-std::string dataDir() {
-    std::string d = std::string(WHEELORA_BINARY_DIR) + "/player-test-data";
-    ::mkdir(d.c_str(), 0755);
-    return d;
-}
-
-class PlayerHostTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        Log::setEcho(false);
-        resetLaunchForTests();
-        registerRendererStart();
-        engine::HostBridge::setShared(&bridge);
-        PlayerHost::Options o;
-        o.assetDir = dataDir();
-        o.dataDir = dataDir();
-        o.videoSeconds = 3;
-        std::remove((o.dataDir + "/analytics.jsonl").c_str());
-        host = std::make_unique<PlayerHost>(o, &bridge);
-    }
-    void TearDown() override {
-        host.reset();
-        resetLaunchForTests();
-        EngineHost::setBackendFactory(nullptr);
-        engine::HostBridge::setShared(nullptr);
-        Log::setEcho(true);
-    }
-    void start() {
-        host->start([this](int, int) {
-            auto b = std::make_unique<engine::NullBackend>();
-            drawn = b.get();
-            return b;
-        });
-    }
-    void ticks(int n) {
-        for (int i = 0; i < n; ++i) host->tick(kFrame);
-    }
-    // Starts, skips the launch video and lets the first scene run.
-    void startToFirstScene() {
-        start();
-        host->keyPressed(SDLK_RETURN);
-        ticks(2);
-    }
-    // Calls a host method as the game does.
-    void callHost(const char* name, const char* sig, std::vector<engine::HostValue> args) {
-        auto m = bridge.findStaticMethod(kWheelora, name, sig);
-        ASSERT_TRUE(m);
-        bridge.callStaticVoidMethod(*m, args);
-    }
-    bool sceneRuns() const { return engine::Director::shared().getRunningScene() != nullptr; }
-
-    engine::LocalHostBridge bridge;
-    std::unique_ptr<PlayerHost> host;
-    engine::NullBackend* drawn = nullptr;
-};
+using PlayerHostTest = PlayerFixture;
 
 TEST_F(PlayerHostTest, TheLaunchVideoEndsOnTimeWithNativeCallback) {
     start();
@@ -231,6 +166,67 @@ TEST_F(PlayerHostTest, FocusLossIsTheBackgroundOnce) {
     EXPECT_EQ(engine::SoundLog::count("pauseBackgroundMusic"), 1);
     EXPECT_EQ(engine::SoundLog::count("resumeBackgroundMusic"), 1);
     EXPECT_FALSE(Log::contains("moved without a begin"));
+}
+
+TEST_F(PlayerHostTest, EveryScreenOpensByNameFromWhateverShows) {
+    useAssetPack();
+    start();  // the launch video is on screen: opening ends it first
+    struct Case {
+        const char* name;
+        const char* scene;
+        bool throughLoading;
+        int frames;  // until the scene runs: 0.6 s of loading screen, then the swap
+    };
+    const Case cases[] = {
+        {"puzzle", "PuzzlePicScene", true, 38},
+        {"cards", "VehicleFlashCardScene", true, 38},
+        {"town", "SmallTownScene", true, 38},
+        {"choose", "ChooseVechicleScene", true, 38},
+        {"study", "StudyTargetScene", true, 38},
+        {"parents", "ParentsReadScene", false, 1},
+        {"menu", "UnitMenuScene", false, 1},
+        // The story's route asks the host for video 0; its stand-in shows 3 s before the
+        // host's scene change opens the first story game.
+        {"story", "MouseGameScene", true, 38 + 180},
+        {"study", "StudyTargetScene", true, 38},  // from the story's game
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(host->openScreen(c.name)) << c.name;
+        ticks(1);
+        EXPECT_EQ(runningName(), c.throughLoading ? "LoadingScene" : c.scene) << c.name;
+        if (c.frames > 1) {
+            ticks(c.frames - 2);
+            EXPECT_EQ(runningName(), "LoadingScene") << c.name;
+            ticks(1);
+        }
+        EXPECT_EQ(runningName(), c.scene) << c.name;
+        EXPECT_EQ(_targetScene, 0) << c.name;
+        EXPECT_FALSE(host->isShowingVideo()) << c.name;
+    }
+    EXPECT_EQ(bridge.callsTo("playVideo").size(), 2u);  // the launch's 20 and the story's 0
+    EXPECT_FALSE(host->openScreen("attic"));
+    EXPECT_EQ(runningName(), "StudyTargetScene");
+}
+
+TEST_F(PlayerHostTest, TheSeedInUseIsSetAndWrittenToTheDataFolder) {
+    for (std::optional<std::uint64_t> given :
+         {std::optional<std::uint64_t>(18446744073709551615ull), std::optional<std::uint64_t>()}) {
+        PlayerHost::Options o = host->options();
+        o.seed = given;
+        host.reset();
+        resetLaunchForTests();
+        std::remove((o.dataDir + "/seed.txt").c_str());
+        host = std::make_unique<PlayerHost>(o, &bridge);
+        start();
+        if (given) {
+            EXPECT_EQ(host->seed(), *given);
+        }
+        EXPECT_EQ(host->seed(), EngineHost::randomSeed());
+        std::ifstream f(o.dataDir + "/seed.txt");
+        std::string line;
+        ASSERT_TRUE(std::getline(f, line));
+        EXPECT_EQ(line, std::to_string(host->seed()));
+    }
 }
 
 }  // namespace

@@ -20,11 +20,12 @@ TEST(PlayerScriptTest, ParsesEveryStep) {
         "snapshot main-menu_1\n"
         "describe\n"
         "press 100 200\n"
-        "release 300 400\n",
+        "release 300 400\n"
+        "open story\n",
         &error);
     ASSERT_TRUE(s) << error;
     const auto& st = s->steps();
-    ASSERT_EQ(st.size(), 10u);
+    ASSERT_EQ(st.size(), 11u);
     EXPECT_EQ(st[0].kind, Kind::Wait);
     EXPECT_DOUBLE_EQ(st[0].seconds, 1.5);
     EXPECT_EQ(st[0].line, 3);
@@ -43,6 +44,8 @@ TEST(PlayerScriptTest, ParsesEveryStep) {
     EXPECT_FLOAT_EQ(st[8].y, 200);
     EXPECT_EQ(st[9].kind, Kind::Release);
     EXPECT_FLOAT_EQ(st[9].x, 300);
+    EXPECT_EQ(st[10].kind, Kind::Open);
+    EXPECT_EQ(st[10].name, "story");
 }
 
 TEST(PlayerScriptTest, NamesTheFirstBadLine) {
@@ -64,6 +67,10 @@ TEST(PlayerScriptTest, NamesTheFirstBadLine) {
         {"tap 1 2 3\n", "line 1: unexpected '3'"},
         {"press 1\n", "line 1: press takes x y"},
         {"release\n", "line 1: release takes x y"},
+        {"open attic\n",
+         "line 1: open takes a screen: menu, cards, puzzle, town, choose, study, parents, story"},
+        {"open\n",
+         "line 1: open takes a screen: menu, cards, puzzle, town, choose, study, parents, story"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -1,6 +1,6 @@
 #include "engine/audio/SoundLog.h"
 
-#include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "engine/base/BoundedLog.h"
 #include "engine/base/Clock.h"
@@ -12,19 +12,6 @@ namespace {
 BoundedLog<SoundLog::Entry>& state() {
     static BoundedLog<SoundLog::Entry> entries(SoundLog::kCapacity);
     return entries;
-}
-
-std::string formatTime(double t) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.3f", t);
-    std::string s = buf;
-    std::size_t dot = s.find('.');
-    if (dot != std::string::npos) {
-        while (s.back() == '0') s.pop_back();
-        if (s.back() == '.') s.pop_back();
-    }
-    if (s == "-0") s = "0";
-    return s;
 }
 
 }  // namespace
@@ -42,13 +29,11 @@ std::vector<SoundLog::Entry> SoundLog::take() {
 }
 
 std::string SoundLog::toJson(const Entry& e) {
-    std::string out = "{\"t\": " + formatTime(e.t) + ", \"op\": ";
-    JsonText::appendQuoted(out, e.op);
-    out += ", \"file\": ";
-    JsonText::appendQuoted(out, e.file);
-    out += ", \"id\": " + std::to_string(e.id);
-    out += e.loop ? ", \"loop\": true}" : ", \"loop\": false}";
-    return out;
+    return JsonText::write({{"t", JsonText::numberValue(JsonText::roundDecimals(e.t, 3))},
+                            {"op", e.op},
+                            {"file", e.file},
+                            {"id", e.id},
+                            {"loop", e.loop}});
 }
 
 std::string SoundLog::takeJsonLines() {

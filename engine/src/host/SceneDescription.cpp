@@ -1,7 +1,6 @@
 #include "engine/host/SceneDescription.h"
 
-#include <cmath>
-#include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "engine/base/JsonText.h"
 #include "engine/scene/Node.h"
@@ -10,80 +9,65 @@
 namespace engine {
 namespace {
 
-void appendNode(std::string& out, const Node& n) {
-    auto field = [&](const char* name, const std::string& value) {
-        if (out.back() != '{') out += ", ";
-        out += '"';
-        out += name;
-        out += "\": ";
-        out += value;
-    };
-    auto num = [](double v) { return SceneDescription::number(v); };
-    out += '{';
-    field("class", JsonText::quote(n.className()));
-    field("tag", num(n.getTag()));
-    field("z", num(n.getZOrder()));
-    field("x", num(n.getPositionX()));
-    field("y", num(n.getPositionY()));
-    field("scaleX", num(n.getScaleX()));
-    field("scaleY", num(n.getScaleY()));
-    field("rotation", num(n.getRotation()));
-    field("visible", n.isVisible() ? "true" : "false");
-    field("opacity", num(n.getOpacity()));
-    field("anchorX", num(n.getAnchorPoint().x));
-    field("anchorY", num(n.getAnchorPoint().y));
-    field("width", num(n.getContentSize().width));
-    field("height", num(n.getContentSize().height));
+using Json = nlohmann::ordered_json;
+
+Json nodeValue(const Node& n) {
+    auto num = [](double v) { return JsonText::numberValue(JsonText::roundSignificant(v, 6)); };
+    // Members put straight into the object: the library's initializer lists copy every value.
+    Json o = Json::object();
+    Json::object_t& m = o.get_ref<Json::object_t&>();
+    m.reserve(18);
+    auto put = [&](const char* key, Json value) { m.emplace(key, std::move(value)); };
+    put("class", n.className());
+    put("tag", n.getTag());
+    put("z", n.getZOrder());
+    put("x", num(n.getPositionX()));
+    put("y", num(n.getPositionY()));
+    put("scaleX", num(n.getScaleX()));
+    put("scaleY", num(n.getScaleY()));
+    put("rotation", num(n.getRotation()));
+    put("visible", n.isVisible());
+    put("opacity", n.getOpacity());
+    put("anchorX", num(n.getAnchorPoint().x));
+    put("anchorY", num(n.getAnchorPoint().y));
+    put("width", num(n.getContentSize().width));
+    put("height", num(n.getContentSize().height));
     std::string frame = n.describeFrame();
-    if (!frame.empty()) field("frame", JsonText::quote(frame));
-    field("actions", num(n.numberOfRunningActions()));
-    if (n.hasText()) field("text", JsonText::quote(n.describeText()));
-    field("children", "[");
-    bool first = true;
-    auto appendChild = [&](const Node& child) {
-        if (!first) out += ", ";
-        first = false;
-        appendNode(out, child);
-    };
+    if (!frame.empty()) put("frame", std::move(frame));
+    put("actions", n.numberOfRunningActions());
+    if (n.hasText()) put("text", n.describeText());
+    Json children = Json::array();
+    Json::array_t& list = children.get_ref<Json::array_t&>();
+    list.reserve(n.getChildren().size() + 2);
     // A transition draws the two scenes it holds, so they are listed as its children.
     if (auto* t = dynamic_cast<const TransitionFade*>(&n)) {
-        if (t->getOutScene()) appendChild(*t->getOutScene());
-        if (t->getInScene()) appendChild(*t->getInScene());
+        if (t->getOutScene()) list.push_back(nodeValue(*t->getOutScene()));
+        if (t->getInScene()) list.push_back(nodeValue(*t->getInScene()));
     }
-    for (const RefPtr<Node>& child : n.getChildren()) appendChild(*child);
-    out += "]}";
+    for (const RefPtr<Node>& child : n.getChildren()) list.push_back(nodeValue(*child));
+    put("children", std::move(children));
+    return o;
 }
 
 }  // namespace
 
 std::string SceneDescription::describe(const Node* scene, double time, const std::string& policy,
                                        double frameWidth, double frameHeight) {
-    std::string out = "{\"time\": " + number(time) + ", \"policy\": " + JsonText::quote(policy) +
-                      ", \"frameWidth\": " + number(frameWidth) +
-                      ", \"frameHeight\": " + number(frameHeight) + ", \"scene\": ";
-    if (scene)
-        appendNode(out, *scene);
-    else
-        out += "null";
-    out += '}';
-    return out;
+    auto num = [](double v) { return JsonText::numberValue(JsonText::roundSignificant(v, 6)); };
+    nlohmann::ordered_json o = {{"time", num(time)},
+                                {"policy", policy},
+                                {"frameWidth", num(frameWidth)},
+                                {"frameHeight", num(frameHeight)},
+                                {"scene", scene ? nodeValue(*scene) : nlohmann::ordered_json()}};
+    return JsonText::write(o);
 }
 
 std::string SceneDescription::describeNode(const Node& node) {
-    std::string out;
-    appendNode(out, node);
-    return out;
+    return JsonText::write(nodeValue(node));
 }
 
 std::string SceneDescription::number(double value) {
-    if (!std::isfinite(value)) return "null";
-    if (value == 0) return "0";  // also -0
-    char buf[32];
-    if (std::fabs(value) < 1e15 && value == std::floor(value))
-        std::snprintf(buf, sizeof buf, "%.0f", value);
-    else
-        std::snprintf(buf, sizeof buf, "%.6g", value);
-    return buf;
+    return JsonText::number(JsonText::roundSignificant(value, 6));
 }
 
 }  // namespace engine

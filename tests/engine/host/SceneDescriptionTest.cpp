@@ -45,6 +45,8 @@ TEST(SceneDescriptionTest, NumbersAndStringsAreValidJson) {
     EXPECT_EQ(JsonText::quote("Loading..."), "\"Loading...\"");
     EXPECT_EQ(JsonText::quote("a\"b\\c\nd\te\x01"), "\"a\\\"b\\\\c\\nd\\te\\u0001\"");
     EXPECT_EQ(JsonText::quote("\xE8\xBD\xA6"), "\"\xE8\xBD\xA6\"");  // UTF-8 kept
+    // A byte that is not UTF-8 would make the whole description unreadable JSON.
+    EXPECT_EQ(JsonText::quote("a\xFF"), "\"a\xEF\xBF\xBD\"");
 }
 
 TEST(SceneDescriptionTest, DescribesEveryFieldAndChildrenInDrawingOrder) {
