@@ -100,7 +100,8 @@ void UnitMenuLayer::addPicture(const engine::PlistValue& entry) {
     engine::Sprite* picture =
         engine::Sprite::createWithSpriteFrameName(entry["image-h"].asString());
     picture->setTag(tag);
-    picture->setPosition(entry["x-hd"].asInt(), 768 - entry["y-hd"].asInt());
+    // In floats: a layout's y may be any int, and 768 - y must not overflow.
+    picture->setPosition(float(entry["x-hd"].asInt()), 768.0f - float(entry["y-hd"].asInt()));
     batch_->addChild(picture, tag);
 }
 
@@ -119,7 +120,8 @@ void UnitMenuLayer::initScreenSprite() {
         PersonalApi::unitMenuButton(
             entry["image-n"].asString(), entry["image-h"].asString(),
             static_cast<PersonalApi::MenuHandler>(&UnitMenuLayer::buttonClicked), this,
-            engine::Vec2(entry["x-hd"].asInt(), 768 - entry["y-hd"].asInt()), entry["tag"].asInt());
+            engine::Vec2(float(entry["x-hd"].asInt()), 768.0f - float(entry["y-hd"].asInt())),
+            entry["tag"].asInt());
     }
     for (const engine::PlistValue& entry : secondList_.arrayItems()) addPicture(entry);
 }

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "engine/assets/Texture.h"
 #include "engine/base/Log.h"
@@ -122,10 +123,13 @@ void convert(const unsigned char* src, int w, int h, const Layout& l, bool flip,
     }
 }
 
-// Inflates a zlib stream that must give exactly `declared` bytes. The buffer grows with what is
-// actually inflated, so a short file claiming a huge length costs nothing.
+// Inflates a zlib stream that must give exactly `declared` bytes. The first `headBytes` come
+// first and go to `checkHead`, which may refuse the rest before any more is allocated; then the
+// buffer grows with what is actually inflated, so a short file claiming a huge length costs
+// nothing.
 bool inflateExact(const unsigned char* in, std::size_t inLen, std::size_t declared,
-                  const std::string& name, std::string& out) {
+                  const std::string& name, std::string& out, std::size_t headBytes,
+                  const std::function<bool(const std::string&)>& checkHead) {
     if (inLen > UINT_MAX) {
         log("PvrCcz '%s': compressed stream of %zu bytes is too large", name.c_str(), inLen);
         return false;
@@ -138,12 +142,21 @@ bool inflateExact(const unsigned char* in, std::size_t inLen, std::size_t declar
     }
     zs.next_in = const_cast<Bytef*>(in);
     zs.avail_in = uInt(inLen);
-    std::size_t cap = std::min(declared, std::max<std::size_t>(std::size_t{64} << 10, inLen * 4));
-    out.resize(cap);
+    out.resize(std::min(declared, headBytes));
+    bool headChecked = false;
     std::size_t have = 0;
     int rc = Z_OK;
     const char* why = nullptr;
     while (true) {
+        if (have == out.size() && !headChecked) {
+            headChecked = true;
+            if (!checkHead(out)) {  // logged there
+                inflateEnd(&zs);
+                out.clear();
+                return false;
+            }
+            out.resize(std::min(declared, std::max<std::size_t>(std::size_t{64} << 10, inLen * 4)));
+        }
         if (have == out.size()) {
             if (out.size() >= declared) {
                 // Full: one more byte of output means the stream is longer than declared.
@@ -224,11 +237,17 @@ bool checkSide(std::uint32_t w, std::uint32_t h, const std::string& name) {
         log("PvrCcz '%s': size %u x %u is outside 1..%d", name.c_str(), w, h, Texture::kMaxSide);
         return false;
     }
+    if (std::int64_t(w) * h > Texture::kMaxPixels) {
+        log("PvrCcz '%s': size %u x %u is over the cap of %lld pixels", name.c_str(), w, h,
+            static_cast<long long>(Texture::kMaxPixels));
+        return false;
+    }
     return true;
 }
 
-bool decodePvr3(const unsigned char* p, std::size_t n, const std::string& name,
-                PvrCcz::Image& out) {
+// With `sizeOnly`, reads the header alone and stores there the bytes the whole file needs.
+bool decodePvr3(const unsigned char* p, std::size_t n, const std::string& name, PvrCcz::Image& out,
+                std::uint64_t* sizeOnly) {
     const std::uint32_t flags = le32(p + 4);
     const std::uint64_t format = le64(p + 8);
     const std::uint32_t channelType = le32(p + 20);
@@ -288,6 +307,13 @@ bool decodePvr3(const unsigned char* p, std::size_t n, const std::string& name,
             name.c_str(), depth, surfaces, faces, levels);
         return false;
     }
+    if (sizeOnly) {
+        std::uint64_t need = 0;
+        levelsFit(int(w), int(h), depth, levels, std::uint64_t(surfaces) * faces,
+                  layout.bytesPerPixel, SIZE_MAX, need);
+        *sizeOnly = kPvrHeader + std::uint64_t(metaSize) + need;
+        return true;
+    }
     if (metaSize > PvrCcz::kMaxMetadataBytes || metaSize > n - kPvrHeader) {
         log("PvrCcz '%s': %u bytes of metadata do not fit in %zu bytes", name.c_str(), metaSize,
             n - kPvrHeader);
@@ -318,8 +344,8 @@ bool decodePvr3(const unsigned char* p, std::size_t n, const std::string& name,
     return true;
 }
 
-bool decodePvr2(const unsigned char* p, std::size_t n, const std::string& name,
-                PvrCcz::Image& out) {
+bool decodePvr2(const unsigned char* p, std::size_t n, const std::string& name, PvrCcz::Image& out,
+                std::uint64_t* sizeOnly) {
     const std::uint32_t h = le32(p + 4), w = le32(p + 8), mips = le32(p + 12);
     const std::uint32_t flags = le32(p + 16), dataSize = le32(p + 20), bitCount = le32(p + 24);
     std::uint32_t surfaces = le32(p + 48);
@@ -388,7 +414,7 @@ bool decodePvr2(const unsigned char* p, std::size_t n, const std::string& name,
             mips + 1);
         return false;
     }
-    if (dataSize > n - kPvrHeader) {
+    if (!sizeOnly && dataSize > n - kPvrHeader) {
         log("PvrCcz '%s': data size %u is more than the %zu bytes present", name.c_str(), dataSize,
             n - kPvrHeader);
         return false;
@@ -398,6 +424,10 @@ bool decodePvr2(const unsigned char* p, std::size_t n, const std::string& name,
         log("PvrCcz '%s': data size %u is too small for %u x %u, %u level(s)", name.c_str(),
             dataSize, w, h, mips + 1);
         return false;
+    }
+    if (sizeOnly) {
+        *sizeOnly = kPvrHeader + need;
+        return true;
     }
     convert(p + kPvrHeader, int(w), int(h), layout, (flags & kPvr2Flipped) != 0, out.rgba);
     out.width = int(w);
@@ -413,13 +443,15 @@ bool isPvr2(const unsigned char* p, std::size_t n) {
     return n >= 48 && le32(p) == kPvrHeader && std::memcmp(p + 44, "PVR!", 4) == 0;
 }
 
-bool decodePvr(const unsigned char* p, std::size_t n, const std::string& name, PvrCcz::Image& out) {
+// Decodes a whole PVR file; with `sizeOnly`, reads only its header (see decodePvr3).
+bool decodePvr(const unsigned char* p, std::size_t n, const std::string& name, PvrCcz::Image& out,
+               std::uint64_t* sizeOnly = nullptr) {
     if (n < kPvrHeader) {
         log("PvrCcz '%s': PVR header is truncated (%zu of %zu bytes)", name.c_str(), n, kPvrHeader);
         return false;
     }
-    if (isPvr3(p, n)) return decodePvr3(p, n, name, out);
-    if (isPvr2(p, n)) return decodePvr2(p, n, name, out);
+    if (isPvr3(p, n)) return decodePvr3(p, n, name, out, sizeOnly);
+    if (isPvr2(p, n)) return decodePvr2(p, n, name, out, sizeOnly);
     log("PvrCcz '%s': not a PVR texture (unknown header)", name.c_str());
     return false;
 }
@@ -469,8 +501,24 @@ bool PvrCcz::decode(const std::string& bytes, const std::string& name, Image& ou
                 length);
             return false;
         }
+        // The PVR header tells how many bytes the picture needs: a longer stream is refused
+        // before it is inflated.
+        auto honest = [&](const std::string& head) {
+            std::uint64_t need = 0;
+            Image unused;
+            if (!decodePvr(reinterpret_cast<const unsigned char*>(head.data()), head.size(), name,
+                           unused, &need))
+                return false;
+            if (length > need) {
+                log("PvrCcz '%s': stream of %u bytes is longer than the %llu its header needs",
+                    name.c_str(), length, static_cast<unsigned long long>(need));
+                return false;
+            }
+            return true;
+        };
         std::string pvr;
-        if (!inflateExact(p + kCczHeader, n - kCczHeader, length, name, pvr)) return false;
+        if (!inflateExact(p + kCczHeader, n - kCczHeader, length, name, pvr, kPvrHeader, honest))
+            return false;
         ok = decodePvr(reinterpret_cast<const unsigned char*>(pvr.data()), pvr.size(), name, out);
     } else {
         ok = decodePvr(p, n, name, out);

@@ -6,54 +6,11 @@
 #include <cstring>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/PictureHeader.h"
 #include "engine/assets/PvrCcz.h"
 #include "engine/base/Log.h"
 
 namespace engine {
-namespace {
-
-std::uint32_t be32(const unsigned char* p) {
-    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
-}
-
-// The size a PNG or JPEG header announces, so an oversized picture is refused before SDL_image
-// allocates for it. False when the header is not found (SDL_image then decides).
-bool peekSize(const std::string& bytes, std::uint32_t& w, std::uint32_t& h) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    if (n >= 24 && std::memcmp(p, "\x89PNG\r\n\x1a\n", 8) == 0 &&
-        std::memcmp(p + 12, "IHDR", 4) == 0) {
-        w = be32(p + 16);
-        h = be32(p + 20);
-        return true;
-    }
-    if (n >= 4 && p[0] == 0xFF && p[1] == 0xD8) {
-        // Walk the markers up to the first start-of-frame.
-        std::size_t at = 2;
-        while (at + 4 <= n) {
-            if (p[at] != 0xFF) return false;
-            const unsigned marker = p[at + 1];
-            if (marker == 0xFF) {
-                ++at;
-                continue;
-            }
-            const std::size_t len = std::size_t(p[at + 2]) << 8 | p[at + 3];
-            const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                             marker != 0xCC;
-            if (sof) {
-                if (at + 9 > n) return false;
-                h = std::uint32_t(p[at + 5]) << 8 | p[at + 6];
-                w = std::uint32_t(p[at + 7]) << 8 | p[at + 8];
-                return true;
-            }
-            if (len < 2) return false;
-            at += 2 + len;
-        }
-    }
-    return false;
-}
-
-}  // namespace
 
 TextureCache& TextureCache::shared() {
     static TextureCache cache;
@@ -72,10 +29,23 @@ bool TextureCache::decodePicture(const std::string& bytes, const std::string& na
         return true;
     }
     std::uint32_t pw = 0, ph = 0;
-    if (peekSize(bytes, pw, ph) && (pw == 0 || ph == 0 || pw > std::uint32_t(Texture::kMaxSide) ||
-                                    ph > std::uint32_t(Texture::kMaxSide))) {
-        log("TextureCache: cannot decode '%s': size %u x %u is outside 1..%d", name.c_str(), pw, ph,
-            Texture::kMaxSide);
+    if (PictureHeader::peekSize(bytes, pw, ph)) {
+        if (pw == 0 || ph == 0 || pw > std::uint32_t(Texture::kMaxSide) ||
+            ph > std::uint32_t(Texture::kMaxSide)) {
+            log("TextureCache: cannot decode '%s': size %u x %u is outside 1..%d", name.c_str(), pw,
+                ph, Texture::kMaxSide);
+            return false;
+        }
+        if (std::int64_t(pw) * ph > Texture::kMaxPixels) {
+            log("TextureCache: cannot decode '%s': size %u x %u is over the cap of %lld pixels",
+                name.c_str(), pw, ph, static_cast<long long>(Texture::kMaxPixels));
+            return false;
+        }
+    }
+    // A file cut short would decode to a part-grey picture without a word: refuse it by name.
+    const std::string damage = PictureHeader::damage(bytes);
+    if (!damage.empty()) {
+        log("TextureCache: cannot decode '%s': %s", name.c_str(), damage.c_str());
         return false;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -304,7 +305,7 @@ std::vector<BrokenCase> brokenCases() {
         cases.push_back({"short declared length", s, "past the declared length"});
         s = good;
         s[14] = char(s[14] + 1);  // declares 256 bytes more than the stream holds
-        cases.push_back({"long declared length", s, "header says"});
+        cases.push_back({"long declared length", s, "longer than the 116 its header needs"});
     }
     cases.push_back({"encrypted", cczHeader(52) + good.substr(16), "CCZp"});
     cases.back().bytes.replace(0, 4, "CCZp");
@@ -427,11 +428,86 @@ TEST_F(PvrCczTest, RefusesBrokenInputWithOneLineNamingTheFile) {
 }
 
 TEST_F(PvrCczTest, ShortFileClaimingAHugeLengthAllocatesOnlyWhatItInflates) {
-    // 300 MiB declared, a few bytes present: refused as truncated without reserving the claim.
-    const std::string s = cczHeader(300u << 20) + PvrCcz::wrapCcz(std::string(64, 'a')).substr(16);
+    // 64 MiB declared, as the header of a 4096 x 4096 picture needs, and only a few bytes
+    // present: refused as truncated without reserving the claim.
+    Pvr3 p;
+    p.w = p.h = 4096;
+    const std::string s =
+        cczHeader((64u << 20) + 52) + PvrCcz::wrapCcz(p.bytes() + std::string(64, 'a')).substr(16);
     PvrCcz::Image img;
     EXPECT_FALSE(PvrCcz::decode(s, "claim", img));
     EXPECT_TRUE(Log::contains("header says"));
+}
+
+// A .pvr.ccz of `head` followed by `zeros` zero bytes, as tight as zlib makes it, built from one
+// compressed megabyte repeated so that hundreds of megabytes take no time to make. Each piece is
+// a raw deflate stream of its own, ended by a full flush, so the pieces join into one stream.
+std::string cczOfZeros(const std::string& head, std::uint32_t zeros) {
+    auto piece = [](const std::string& bytes, int flush) {
+        z_stream zs{};
+        deflateInit2(&zs, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+        std::string out(deflateBound(&zs, uLong(bytes.size())) + 16, '\0');
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+        zs.avail_in = uInt(bytes.size());
+        zs.next_out = reinterpret_cast<Bytef*>(&out[0]);
+        zs.avail_out = uInt(out.size());
+        deflate(&zs, flush);
+        out.resize(out.size() - zs.avail_out);
+        deflateEnd(&zs);
+        return out;
+    };
+    const std::uint32_t mb = 1u << 20;
+    const std::string megabyte = piece(std::string(mb, '\0'), Z_FULL_FLUSH);
+    std::string s =
+        cczHeader(std::uint32_t(head.size()) + zeros) + "\x78\xda" + piece(head, Z_FULL_FLUSH);
+    for (std::uint32_t i = 0; i < zeros / mb; ++i) s += megabyte;
+    s += piece(std::string(zeros % mb, '\0'), Z_FINISH);
+    const uLong adlerHead =
+        adler32(1, reinterpret_cast<const Bytef*>(head.data()), uInt(head.size()));
+    // The Adler-32 of n zero bytes: the first sum stays 1, the second grows by 1 per byte.
+    const uLong adlerZeros = (uLong(zeros % 65521) << 16) | 1;
+    be32(s, std::uint32_t(adler32_combine(adlerHead, adlerZeros, z_off_t(zeros))));
+    return s;
+}
+
+TEST_F(PvrCczTest, HeaderClaimsAreCheckedBeforeTheStreamIsInflated) {
+    const std::uint32_t declared = std::uint32_t(PvrCcz::kMaxInflatedBytes);
+    struct Case {
+        const char* label;
+        std::uint32_t side;
+        const char* reason;
+    } cases[] = {
+        // 391 KB declaring 384 MB, for a picture of 64 megapixels: over the pixel cap.
+        {"huge picture", 8192, "size 8192 x 8192 is over the cap of 16777216 pixels"},
+        // A picture of 4 megapixels needs 16 MB: the 384 MB stream is longer than that.
+        {"long stream", 2048, "stream of 402653184 bytes is longer than the 16777268 its header"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Pvr3 p;
+        p.w = p.h = c.side;
+        const std::string head = p.bytes();
+        const std::string file = cczOfZeros(head, declared - std::uint32_t(head.size()));
+        EXPECT_LT(file.size(), 400u << 10);
+        Log::clear();
+        PvrCcz::Image img;
+        EXPECT_FALSE(PvrCcz::decode(file, "claim.pvr.ccz", img));
+        // The reason comes from the header: nothing past it was inflated.
+        ASSERT_EQ(Log::lines().size(), 1u);
+        EXPECT_NE(Log::lines()[0].find("'claim.pvr.ccz'"), std::string::npos) << Log::lines()[0];
+        EXPECT_NE(Log::lines()[0].find(c.reason), std::string::npos) << Log::lines()[0];
+    }
+    // The same builder makes a file that reads: a 64 x 64 black picture, honest about its size.
+    Pvr3 p;
+    p.w = p.h = 64;
+    PvrCcz::Image img;
+    ASSERT_TRUE(PvrCcz::decode(cczOfZeros(p.bytes(), 64 * 64 * 4), "honest", img));
+    EXPECT_EQ(img.rgba, Bytes(64 * 64 * 4, 0));
+    // A picture at the cap itself is allowed (its header is read, then the stream is short).
+    p.w = p.h = 4096;
+    Log::clear();
+    EXPECT_FALSE(PvrCcz::decode(cczOfZeros(p.bytes(), 100), "at cap", img));
+    EXPECT_TRUE(Log::contains("pixel data is truncated")) << Log::lines()[0];
 }
 
 TEST_F(PvrCczTest, RecognisesItsHeaders) {

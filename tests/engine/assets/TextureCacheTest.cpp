@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -49,6 +50,44 @@ class TextureCacheTest : public ::testing::Test {
     }
     void writeFile(const std::string& name, const std::string& bytes) {
         std::ofstream(root_ / name, std::ios::binary) << bytes;
+    }
+    std::string readFile(const std::string& name) {
+        std::string bytes;
+        EXPECT_TRUE(FileUtils::readWholeFile((root_ / name).string(), bytes));
+        return bytes;
+    }
+    // A 64 x 64 picture of noise (so that it compresses poorly), as PNG or JPEG by its name.
+    void writeNoise(const std::string& name) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(s, nullptr);
+        auto* px = static_cast<std::uint8_t*>(s->pixels);
+        for (int i = 0; i < 64 * s->pitch; ++i) px[i] = std::uint8_t(i * 7919 >> 3);
+        const std::string path = (root_ / name).string();
+        ASSERT_EQ(name.back() == 'g' && name[name.size() - 2] == 'p'
+                      ? IMG_SaveJPG(s, path.c_str(), 90)
+                      : IMG_SavePNG(s, path.c_str()),
+                  0);
+        SDL_FreeSurface(s);
+    }
+    // A whole, well-formed PNG whose header claims w x h and whose data holds almost nothing.
+    static std::string pngClaiming(std::uint32_t w, std::uint32_t h) {
+        auto be32 = [](std::uint32_t v) {
+            return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        };
+        auto chunk = [&](const std::string& type, const std::string& data) {
+            const std::string body = type + data;
+            return be32(std::uint32_t(data.size())) + body +
+                   be32(std::uint32_t(
+                       crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+        };
+        std::string z(16, '\0');
+        uLongf zn = uLongf(z.size());
+        compress(reinterpret_cast<Bytef*>(&z[0]), &zn, reinterpret_cast<const Bytef*>("\0\0\0\0"),
+                 4);
+        z.resize(zn);
+        return std::string("\x89PNG\r\n\x1a\n", 8) +
+               chunk("IHDR", be32(w) + be32(h) + std::string("\x08\x06\0\0\0", 5)) +
+               chunk("IDAT", z) + chunk("IEND", "");
     }
     fs::path root_;
 };
@@ -98,10 +137,23 @@ TEST_F(TextureCacheTest, MissingOrBrokenPicturesGiveNullAndOneLineNamingThem) {
                                           "\x23\x28\x03",
                                           18) +
                                   std::string(30, '\0'));
+    // A whole 69-byte PNG claiming 8192 x 8192: under the side limit, over the pixel cap.
+    writeFile("img/cap.png", pngClaiming(8192, 8192));
+    // Pictures cut in half: the decoder would give a part-grey picture without a word.
+    writeNoise("img/cut.png");
+    writeNoise("img/cut.jpg");
+    for (const char* cut : {"img/cut.png", "img/cut.jpg"})
+        writeFile(cut, readFile(cut).substr(0, readFile(cut).size() / 2));
     const std::pair<const char*, const char*> cases[] = {
-        {"img/missing.png", "cannot read"}, {"img/junk.png", "cannot decode"},
-        {"img/cut.pvr.ccz", "truncated"},   {"img/huge.png", "9000 x 1"},
-        {"img/huge.jpg", "9000 x 2"},       {"../outside.png", "refused"}};
+        {"img/missing.png", "cannot read"},
+        {"img/junk.png", "cannot decode"},
+        {"img/cut.pvr.ccz", "truncated"},
+        {"img/huge.png", "9000 x 1"},
+        {"img/huge.jpg", "9000 x 2"},
+        {"../outside.png", "refused"},
+        {"img/cap.png", "8192 x 8192 is over the cap of 16777216 pixels"},
+        {"img/cut.png", "truncated PNG"},
+        {"img/cut.jpg", "truncated JPEG"}};
     for (const auto& [name, reason] : cases) {
         Log::clear();
         EXPECT_EQ(TextureCache::shared().addImage(name), nullptr) << name;

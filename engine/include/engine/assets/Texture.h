@@ -21,6 +21,8 @@ class Texture : public Ref {
   public:
     // The largest width or height a texture may have.
     static constexpr int kMaxSide = 8192;
+    // The most pixels a picture read from a file may have (four times the pack's largest).
+    static constexpr std::int64_t kMaxPixels = std::int64_t{16} << 20;
 
     // Called when a texture with a filled backend slot is destroyed: owner and handle as stored.
     using BackendRelease = void (*)(void* owner, void* handle, const Texture* texture);

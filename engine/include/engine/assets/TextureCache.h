@@ -3,7 +3,8 @@
 //
 // Pictures are read through FileUtils and decoded by their content: .pvr.ccz (and plain PVR)
 // through PvrCcz, anything else (PNG, JPEG) through SDL_image from memory. A picture whose header
-// announces more than 8192 pixels on a side is refused before it is decoded.
+// announces more than 8192 pixels on a side or more than Texture::kMaxPixels in all, or a PNG or
+// JPEG file cut short, is refused before it is decoded.
 
 #include <map>
 #include <string>
