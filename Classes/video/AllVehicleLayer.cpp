@@ -217,6 +217,7 @@ void AllVehicleLayer::stopAllMusic() {
 }
 
 void AllVehicleLayer::onEnter() {
+    entered_ = true;
     setKeypadEnabled(true);
     engine::Layer::onEnter();
 }
@@ -262,4 +263,7 @@ void AllVehicleLayer::keyBackClicked() {
 
 AllVehicleLayer::~AllVehicleLayer() {
     engine::log("AllVehicleLayer::~AllVehicleLayer");
+    if (!entered_)
+        engine::SpriteFrameCache::shared().removeSpriteFramesFromFile(std::string(kAtlas) +
+                                                                      ".plist");
 }

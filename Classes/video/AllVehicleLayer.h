@@ -61,6 +61,8 @@ class AllVehicleLayer : public engine::Layer {
 
   protected:
     AllVehicleLayer() = default;
+    // A layer that never entered the stage (a second scene change in the same frame replaced
+    // it first) drops the atlas frames it loaded, as leaving the stage would have.
     ~AllVehicleLayer() override;
 
   private:
@@ -76,4 +78,5 @@ class AllVehicleLayer : public engine::Layer {
     bool touchParade(int first, const engine::Vec2& point);
 
     bool rightParadeIn = false;
+    bool entered_ = false;
 };

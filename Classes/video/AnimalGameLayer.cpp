@@ -43,6 +43,7 @@ bool AnimalGameLayer::init() {
 }
 
 void AnimalGameLayer::onEnter() {
+    entered_ = true;
     setKeypadEnabled(true);
     VehicleFatherLayer::onEnter();
 }
@@ -151,4 +152,10 @@ void AnimalGameLayer::right() {
 void AnimalGameLayer::keyBackClicked() {
     engine::log("AnimalGameLayer::keyBackClicked");
     requestCloseApp(HostCallWording::Quiet);
+}
+
+AnimalGameLayer::~AnimalGameLayer() {
+    if (!entered_)
+        engine::SpriteFrameCache::shared().removeSpriteFramesFromFile(std::string(data_.atlas) +
+                                                                      ".plist");
 }

@@ -37,7 +37,9 @@ class AnimalGameLayer : public VehicleFatherLayer {
 
   protected:
     explicit AnimalGameLayer(const AnimalGameData& data) : data_(data) {}
-    ~AnimalGameLayer() override = default;
+    // A layer that never entered the stage (a second scene change in the same frame replaced
+    // it first) drops the atlas frames it loaded, as leaving the stage would have.
+    ~AnimalGameLayer() override;
 
     // The independent tests of a touch at a layer point, in order: the idle animal plays its
     // wait animation, the right vehicle answers, each wrong vehicle makes the idle animal refuse.
@@ -57,4 +59,5 @@ class AnimalGameLayer : public VehicleFatherLayer {
 
     const AnimalGameData& data_;
     bool answered_ = false;
+    bool entered_ = false;
 };

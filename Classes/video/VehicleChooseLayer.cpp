@@ -87,16 +87,22 @@ void VehicleChooseLayer::registerWithTouchDispatcher() {
 }
 
 void VehicleChooseLayer::previous() {
-    if (!getChildByTag(kPreviousTag) || !sceneChange_.claim(className())) return;
+    if (!getChildByTag(kPreviousTag) || sceneChange_.refused(className())) return;
     singleIntAndroid -= 6;
-    if (VideoPlayerManagerANDROID* manager = VideoPlayerManagerANDROID::sharedManagerANDROID())
-        manager->playvideo();
+    askForVideo();
 }
 
 void VehicleChooseLayer::next() {
-    if (!getChildByTag(kNextTag) || !sceneChange_.claim(className())) return;
+    if (!getChildByTag(kNextTag) || sceneChange_.refused(className())) return;
+    askForVideo();
+}
+
+void VehicleChooseLayer::askForVideo() {
     if (VideoPlayerManagerANDROID* manager = VideoPlayerManagerANDROID::sharedManagerANDROID())
         manager->playvideo();
+    // Only a video the host took brings the next screen; a host without "playVideo" leaves this
+    // one, and its buttons (Back too), as they were.
+    if (isPlayANDROID) sceneChange_.claim(className());
 }
 
 bool VehicleChooseLayer::onTouchBegan(engine::Touch* touch) {

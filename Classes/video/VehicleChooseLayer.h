@@ -1,8 +1,9 @@
 #pragma once
 // The choice screen between the story's episodes, over a curtain: replay the previous episode
 // (not on the first screen), go on to the next (not after the parade), or back to the main menu.
-// The buttons come in over 0.7 s and answer at once. One choice is taken: until the screen is
-// replaced, further choices are ignored (logged once), as on every screen that changes scene.
+// The buttons come in over 0.7 s and answer at once. One choice is taken (a video the host took,
+// or Back): until the screen is replaced, further choices are ignored (logged once), as on every
+// screen that changes scene.
 
 #include "engine/scene/Layer.h"
 #include "shell/SceneChangeGuard.h"
@@ -45,6 +46,9 @@ class VehicleChooseLayer : public engine::Layer {
     void previous();
     // Asks for the video of the story position.
     void next();
+    // Asks the host for the video of the story position; once the host took it, the screen
+    // takes no further choice.
+    void askForVideo();
 
     SceneChangeGuard sceneChange_;
 };

@@ -651,6 +651,8 @@ TEST_F(AnimalGameTest, HostCallsAtOddMomentsRunOneSceneAtATime) {
     EXPECT_EQ(singleIntAndroid, 2);
     EXPECT_EQ(runningName(), "VehicleChooseScene");
     EXPECT_EQ(engine::Ref::liveCountOf("MouseGameLayer"), 0);
+    // The mouse game that never ran dropped the atlas it had loaded.
+    EXPECT_EQ(engine::SpriteFrameCache::shared().spriteFrameByName("s15mouseturn1.png"), nullptr);
 
     // During the loading screen: the scene change wins, the loading screen's own step is gone.
     engine::Director::shared().replaceScene(UnitMenuScene::create());

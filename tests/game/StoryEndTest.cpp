@@ -435,6 +435,22 @@ TEST_F(StoryEndTest, TheChoiceScreenTakesOneChoice) {
     }
 }
 
+TEST_F(StoryEndTest, WithoutPlayVideoTheChoiceScreenStaysAndBackStillLeaves) {
+    startStory();
+    bridge.removeMethod(kWheelora, "playVideo", "(I)V");
+    ASSERT_NE(openAt<VehicleChooseLayer>(5), nullptr);
+    key(kLeft);  // no video is taken: the value is lowered all the same, and again
+    key(kLeft);
+    key(kEnter);
+    EXPECT_EQ(singleIntAndroid, -6);
+    EXPECT_EQ(engine::Log::count("jni:此函数不存在"), 3);
+    frames(1);
+    EXPECT_EQ(runningName(), "VehicleChooseScene");
+    key(kBack);
+    runFor(0.4);
+    EXPECT_EQ(runningName(), "UnitMenuScene");
+}
+
 TEST_F(StoryEndTest, TheChoiceScreenIgnoresTouchesUnderAVideoButNotKeys) {
     startStory();
     auto* screen = openAt<VehicleChooseLayer>(5);
