@@ -1,6 +1,7 @@
 // Cost of one frame (scheduler update, draw walk and software drawing at 1024 x 768) for 200,
 // 2,000 and 20,000 sprites of 32 x 32 pixels from one atlas, through the engine's SDL backend,
-// against the same quads drawn by direct SDL_RenderGeometry calls on the same kind of renderer.
+// against the same pictures drawn by direct SDL_RenderCopyF calls (what the engine turns
+// axis-aligned sprites into) on the same kind of renderer, surface and texture format.
 // BM_RenderFrame_EngineVsRaw alternates the two in one loop and reports their ratio
 // (engine / raw SDL); BM_RenderFrame_Batch draws the same sprites as children of one
 // SpriteBatchNode.
@@ -102,32 +103,30 @@ struct EngineFrame {
     void frame() { Director::shared().mainLoop(1 / 60.f); }
 };
 
-// The raw side: the same quads as SDL_RenderGeometry calls on a software renderer.
+// The raw side: the same pictures as SDL_RenderCopyF calls on a software renderer drawing onto
+// an ARGB8888 surface, as the engine's backend does.
 struct RawFrame {
     SDL_Surface* surface;
     SDL_Renderer* renderer;
     SDL_Texture* texture;
-    std::vector<SDL_Vertex> vertices;
+    std::vector<SDL_Rect> sources;
+    std::vector<SDL_FRect> targets;
 
     explicit RawFrame(int n) {
-        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = SDL_CreateSoftwareRenderer(surface);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                     kAtlas, kAtlas);
         const std::vector<std::uint8_t> px = atlasPixels();
-        SDL_UpdateTexture(texture, nullptr, px.data(), kAtlas * 4);
+        std::vector<std::uint8_t> argb(px.size());
+        SDL_ConvertPixels(kAtlas, kAtlas, SDL_PIXELFORMAT_RGBA32, px.data(), kAtlas * 4,
+                          SDL_PIXELFORMAT_ARGB8888, argb.data(), kAtlas * 4);
+        SDL_UpdateTexture(texture, nullptr, argb.data(), kAtlas * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         for (const Placement& p : placements(n)) {
-            const float x0 = float(p.x - kCell / 2), y0 = float(kH - p.y - kCell / 2);
-            const float u0 = float(p.cell % 8 * kCell) / kAtlas,
-                        v0 = float(p.cell / 8 * kCell) / kAtlas;
-            const float du = float(kCell) / kAtlas;
-            const SDL_Color white{255, 255, 255, 255};
-            vertices.push_back({{x0, y0 + kCell}, white, {u0, v0 + du}});
-            vertices.push_back({{x0 + kCell, y0 + kCell}, white, {u0 + du, v0 + du}});
-            vertices.push_back({{x0, y0}, white, {u0, v0}});
-            vertices.push_back({{x0 + kCell, y0}, white, {u0 + du, v0}});
+            sources.push_back({p.cell % 8 * kCell, p.cell / 8 * kCell, kCell, kCell});
+            targets.push_back(
+                {float(p.x - kCell / 2), float(kH - p.y - kCell / 2), float(kCell), float(kCell)});
         }
     }
     ~RawFrame() {
@@ -136,11 +135,10 @@ struct RawFrame {
         SDL_FreeSurface(surface);
     }
     void frame() {
-        static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        for (std::size_t i = 0; i < vertices.size(); i += 4)
-            SDL_RenderGeometry(renderer, texture, &vertices[i], 4, kIndices, 6);
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            SDL_RenderCopyF(renderer, texture, &sources[i], &targets[i]);
         SDL_RenderFlush(renderer);
     }
 };

@@ -78,6 +78,18 @@ Layout packedLayout(const char* letters, int b0, int b1, int b2, int b3) {
 // Converts w x h pixels in layout l to RGBA8888; flips the rows when asked.
 void convert(const unsigned char* src, int w, int h, const Layout& l, bool flip,
              std::vector<std::uint8_t>& out) {
+    const bool rgba8888 = !l.packed && l.count == 4 && std::memcmp(l.channel, "rgba", 4) == 0;
+    if (rgba8888) {
+        // Already the texture's layout: whole rows, no per-channel work.
+        const std::size_t rowBytes = std::size_t(w) * 4;
+        out.clear();
+        out.reserve(rowBytes * std::size_t(h));
+        for (int row = 0; row < h; ++row) {
+            const unsigned char* s = src + std::size_t(flip ? h - 1 - row : row) * rowBytes;
+            out.insert(out.end(), s, s + rowBytes);
+        }
+        return;
+    }
     out.assign(std::size_t(w) * std::size_t(h) * 4, 0);
     for (int row = 0; row < h; ++row) {
         const unsigned char* s = src + std::size_t(flip ? h - 1 - row : row) * std::size_t(w) *

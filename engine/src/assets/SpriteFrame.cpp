@@ -46,8 +46,26 @@ SpriteFrame* SpriteFrame::create(Texture* tex, const Rect& r, bool rotated, cons
     f->offset_ = offset;
     f->originalSize_ = originalSize;
     f->name_ = name;
+    f->isOpaque();
     f->autorelease();
     return f;
+}
+
+bool SpriteFrame::isOpaque() const {
+    if (opaqueVersion_ != texture_->version()) {
+        opaque_ = coveredAreaOpaque();
+        opaqueVersion_ = texture_->version();
+    }
+    return opaque_;
+}
+
+bool SpriteFrame::coveredAreaOpaque() const {
+    // The sheet area, rounded outward so every texel a copy can read is judged.
+    const float w = rotated_ ? rect_.size.height : rect_.size.width;
+    const float h = rotated_ ? rect_.size.width : rect_.size.height;
+    const int x0 = int(std::floor(rect_.origin.x)), y0 = int(std::floor(rect_.origin.y));
+    const int x1 = int(std::ceil(rect_.origin.x + w)), y1 = int(std::ceil(rect_.origin.y + h));
+    return texture_->isRectOpaque(x0, y0, x1 - x0, y1 - y0);
 }
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture* tex, const Rect& r) {

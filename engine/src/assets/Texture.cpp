@@ -1,7 +1,10 @@
 #include "engine/assets/Texture.h"
 
+#include <algorithm>
 #include <new>
 
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -25,9 +28,7 @@ Texture* Texture::createWithRgba(int w, int h, std::vector<uint8_t> rgba, bool p
     if (!checkSize(w, h, rgba.size(), name)) return nullptr;
     Texture* t = new (std::nothrow) Texture();
     if (!t) return nullptr;
-    t->width_ = w;
-    t->height_ = h;
-    t->pixels_ = std::move(rgba);
+    t->setPixels(w, h, std::move(rgba));
     t->premultiplied_ = premultiplied;
     t->name_ = name;
     t->autorelease();
@@ -40,12 +41,56 @@ Texture::~Texture() {
 
 bool Texture::replacePixels(int w, int h, std::vector<uint8_t> rgba, bool premultiplied) {
     if (!checkSize(w, h, rgba.size(), name_)) return false;
-    width_ = w;
-    height_ = h;
-    pixels_ = std::move(rgba);
+    setPixels(w, h, std::move(rgba));
     premultiplied_ = premultiplied;
     ++version_;
     return true;
+}
+
+void Texture::setPixels(int w, int h, std::vector<uint8_t> rgba) {
+    width_ = w;
+    height_ = h;
+    pixels_ = std::move(rgba);
+    opaque_ = true;
+    for (std::size_t i = 3; i < pixels_.size() && opaque_; i += 4) opaque_ = pixels_[i] == 255;
+}
+
+const std::vector<uint8_t>& Texture::pixels() const {
+    if (!pixels_.empty() || sourceFile_.empty()) return pixels_;
+    std::string bytes;
+    if (!FileUtils::shared().getFileData(sourceFile_, bytes)) return pixels_;  // logged there
+    int w = 0, h = 0;
+    bool premultiplied = false;
+    std::vector<uint8_t> rgba;
+    if (!TextureCache::decodePicture(bytes, sourceFile_, w, h, rgba, premultiplied)) return pixels_;
+    if (w != width_ || h != height_) {
+        log("Texture '%s': the file now holds %d x %d pixels, not %d x %d; not read again",
+            name_.c_str(), w, h, width_, height_);
+        return pixels_;
+    }
+    pixels_ = std::move(rgba);
+    return pixels_;
+}
+
+bool Texture::releasePixels() const {
+    if (sourceFile_.empty() || pixels_.empty()) return false;
+    std::vector<uint8_t>().swap(pixels_);
+    return true;
+}
+
+bool Texture::isRectOpaque(int x, int y, int w, int h) const {
+    const int x0 = std::max(0, x), y0 = std::max(0, y);
+    const int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
+    if (opaque_ || x0 >= x1 || y0 >= y1) return opaque_;
+    // Pixels read again for this stay until a backend that holds its copy draws the texture
+    // again, so the frames of a whole list are judged on one read.
+    const std::vector<uint8_t>& px = pixels();
+    bool opaque = px.size() == std::size_t(width_) * std::size_t(height_) * 4;
+    for (int row = y0; row < y1 && opaque; ++row) {
+        const uint8_t* p = px.data() + (std::size_t(row) * std::size_t(width_) + x0) * 4 + 3;
+        for (int col = x0; col < x1 && opaque; ++col, p += 4) opaque = *p == 255;
+    }
+    return opaque;
 }
 
 void Texture::setBackendSlot(void* owner, void* handle, std::uint64_t madeFromVersion,

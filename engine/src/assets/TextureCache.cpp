@@ -54,8 +54,13 @@ bool TextureCache::decodePicture(const std::string& bytes, const std::string& na
         log("TextureCache: cannot decode '%s': %s", name.c_str(), IMG_GetError());
         return false;
     }
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    // Most PNGs decode as RGBA already: then the decoded surface is read as it is, which keeps
+    // one picture-sized buffer fewer alive while a large picture loads.
+    SDL_Surface* s = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (!s) {
         log("TextureCache: cannot convert '%s': %s", name.c_str(), SDL_GetError());
         return false;
@@ -91,6 +96,7 @@ Texture* TextureCache::addImage(const std::string& name) {
     if (!decodePicture(bytes, name, w, h, rgba, premultiplied)) return nullptr;
     Texture* t = Texture::createWithRgba(w, h, std::move(rgba), premultiplied, name);
     if (!t) return nullptr;
+    t->setSourceFile(name);
     textures_[name] = Entry{t, true};
     return t;
 }

@@ -1,6 +1,9 @@
 #include "engine/host/EngineHost.h"
 
 #include <sys/stat.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -87,6 +90,13 @@ void EngineHost::init(int width, int height) {
         log("EngineHost: init with a surface of %d x %d pixels; ignored", width, height);
         return;
     }
+#if defined(__GLIBC__)
+    // Pictures are large, short-lived buffers (a decoded file, a texture's pixels once the SDL
+    // texture has them). A fixed threshold keeps every buffer of 1 MiB and more in its own
+    // mapping, returned to the system when freed; glibc's sliding threshold would otherwise
+    // rise to the largest picture freed and keep the freed memory resident.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     HostState& s = state();
     // A new surface each time: a second init means the old drawing context is gone.
     std::unique_ptr<RenderBackend> surface = s.factory ? s.factory(width, height) : nullptr;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/assets/Texture.h"
 #include "engine/base/Log.h"
@@ -13,17 +14,64 @@
 
 namespace engine {
 
-// What the backend keeps per engine texture: the SDL texture and the state last set on it, so
-// unchanged state is not set again.
+// An SDL texture and the state last set on it, so unchanged state is not set again.
+struct TextureState {
+    SDL_BlendMode blend = SDL_BLENDMODE_INVALID;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+
+    void apply(SDL_Texture* tex, SDL_BlendMode mode, const Color4B& c) {
+        if (blend != mode) {
+            SDL_SetTextureBlendMode(tex, mode);
+            blend = mode;
+        }
+        if (r != c.r || g != c.g || b != c.b) {
+            SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+            r = c.r, g = c.g, b = c.b;
+        }
+        if (a != c.a) {
+            SDL_SetTextureAlphaMod(tex, c.a);
+            a = c.a;
+        }
+    }
+};
+
+struct PrescaleKeyHash {
+    template <class K>
+    std::size_t operator()(const K& k) const {
+        std::size_t h = 0;
+        for (int v : {k.x, k.y, k.w, k.h, k.dw, k.dh}) h = h * 1000003u ^ std::size_t(unsigned(v));
+        return h;
+    }
+};
+
+// One pre-scaled copy: a source rectangle of a texture scaled once to the size it is drawn at.
+struct SdlBackend::Prescaled {
+    TextureEntry* owner = nullptr;
+    PrescaleKey key{};
+    SDL_Texture* texture = nullptr;
+    TextureState state;
+    long lastUsed = 0;
+    std::size_t bytes = 0;
+};
+
+// What the backend keeps per engine texture: the SDL texture and its state, and the pre-scaled
+// copies made of it with the scaled sizes that may become one.
 struct SdlBackend::TextureEntry {
     SDL_Texture* texture = nullptr;  // null when SDL refused it (logged once per version)
     bool opaque = false;             // every pixel has alpha 255
-    SDL_BlendMode blend = SDL_BLENDMODE_INVALID;
-    Uint8 r = 255, g = 255, b = 255, a = 255;
+    TextureState state;
+    std::vector<std::list<Prescaled>::iterator> prescaled;
+    struct Candidate {
+        long lastFrame = 0;
+        int frames = 0;  // frames in a row it was drawn at this size
+    };
+    std::unordered_map<PrescaleKey, Candidate, PrescaleKeyHash> candidates;
 };
 
 namespace {
 
+// The target's and the textures' format: the one SDL's software blitters have fast paths for.
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr float kAlignSlack = 1e-3f;  // pixels: still "axis-aligned"
 constexpr float kTexelSlack = 1e-2f;  // texels: still a whole source rectangle
 
@@ -58,9 +106,8 @@ std::unique_ptr<SdlBackend> SdlBackend::createOffscreen(int w, int h) {
         log("SdlBackend: offscreen size %d x %d is outside 1..%d", w, h, Texture::kMaxSide);
         return nullptr;
     }
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     std::unique_ptr<SdlBackend> b(new SdlBackend());
-    b->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    b->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
     if (b->surface_) b->renderer_ = SDL_CreateSoftwareRenderer(b->surface_);
     if (!b->renderer_) {
         log("SdlBackend: cannot make a %d x %d software renderer: %s", w, h, SDL_GetError());
@@ -68,6 +115,7 @@ std::unique_ptr<SdlBackend> SdlBackend::createOffscreen(int w, int h) {
     }
     b->width_ = w;
     b->height_ = h;
+    b->software_ = b->prescaling_ = true;
     return b;
 }
 
@@ -80,6 +128,7 @@ std::unique_ptr<SdlBackend> SdlBackend::createWindow(const std::string& title, i
         log("SdlBackend: cannot start SDL video: %s", SDL_GetError());
         return nullptr;
     }
+    // Read by SDL_CreateRenderer only (a software renderer made for a surface never batches).
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     b->videoInitialised_ = true;
@@ -97,6 +146,9 @@ std::unique_ptr<SdlBackend> SdlBackend::createWindow(const std::string& title, i
     }
     b->width_ = w;
     b->height_ = h;
+    SDL_RendererInfo info;
+    b->software_ = b->prescaling_ =
+        SDL_GetRendererInfo(b->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (!b->makeTarget()) return nullptr;
     return b;
 }
@@ -108,8 +160,7 @@ bool SdlBackend::makeTarget() {
         target_ = nullptr;
     }
     if (!SDL_RenderTargetSupported(renderer_)) return true;  // draws straight to the window
-    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_,
-                                height_);
+    target_ = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, width_, height_);
     if (!target_ || SDL_SetRenderTarget(renderer_, target_) != 0) {
         log("SdlBackend: cannot make the %d x %d frame texture: %s", width_, height_,
             SDL_GetError());
@@ -118,8 +169,14 @@ bool SdlBackend::makeTarget() {
     return true;
 }
 
+void SdlBackend::dropStrip() {
+    if (strip_) SDL_DestroyTexture(strip_);
+    strip_ = nullptr;
+}
+
 SdlBackend::~SdlBackend() {
     releaseAllTextures();
+    dropStrip();
     if (target_) SDL_DestroyTexture(target_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -130,6 +187,7 @@ SdlBackend::~SdlBackend() {
 void SdlBackend::releaseTexture(void* owner, void* handle, const Texture* texture) {
     auto* self = static_cast<SdlBackend*>(owner);
     auto* entry = static_cast<TextureEntry*>(handle);
+    self->dropPrescaledOf(*entry);
     if (entry->texture) SDL_DestroyTexture(entry->texture);
     delete entry;
     self->textures_.erase(texture);
@@ -145,7 +203,10 @@ SdlBackend::TextureEntry* SdlBackend::entryFor(const Texture* t) {
     TextureEntry* entry = nullptr;
     if (t->backendOwner() == this) {
         entry = static_cast<TextureEntry*>(t->backendHandle());
-        if (t->backendVersion() == t->version()) return entry;
+        if (t->backendVersion() == t->version()) {
+            if (t->hasPixels()) t->releasePixels();  // read again meanwhile; the copy is here
+            return entry;
+        }
     } else if (t->backendHandle()) {
         t->releaseBackendSlot();  // another backend's copy: let it go
     }
@@ -154,6 +215,8 @@ SdlBackend::TextureEntry* SdlBackend::entryFor(const Texture* t) {
         textures_.insert(t);
     }
     // (Re)make the SDL texture from the current pixels.
+    dropPrescaledOf(*entry);
+    entry->candidates.clear();
     if (entry->texture) {
         int w = 0, h = 0;
         SDL_QueryTexture(entry->texture, nullptr, nullptr, &w, &h);
@@ -163,33 +226,45 @@ SdlBackend::TextureEntry* SdlBackend::entryFor(const Texture* t) {
         }
     }
     if (!entry->texture)
-        entry->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_STATIC, t->width(), t->height());
-    entry->blend = SDL_BLENDMODE_INVALID;
-    entry->r = entry->g = entry->b = entry->a = 255;
+        entry->texture = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STREAMING,
+                                           t->width(), t->height());
+    entry->state = TextureState();
+    entry->opaque = t->isOpaque();
     const std::vector<std::uint8_t>& px = t->pixels();
-    entry->opaque = true;
-    for (std::size_t i = 3; i < px.size() && entry->opaque; i += 4) entry->opaque = px[i] == 255;
-    bool ok = entry->texture != nullptr;
-    if (ok && t->isPremultiplied() && !entry->opaque) {
-        // SDL blends straight alpha only: divide the colour back out.
-        std::vector<std::uint8_t> straight(px);
-        for (std::size_t i = 0; i < straight.size(); i += 4) {
-            const unsigned a = straight[i + 3];
-            for (int c = 0; c < 3; ++c)
-                straight[i + c] = a == 0 ? 0
-                                         : std::uint8_t(std::min<unsigned>(
-                                               255, (straight[i + c] * 255u + a / 2) / a));
+    bool ok = entry->texture != nullptr &&
+              px.size() == std::size_t(t->width()) * std::size_t(t->height()) * 4;
+    void* dst = nullptr;
+    int pitch = 0;
+    if (ok) ok = SDL_LockTexture(entry->texture, nullptr, &dst, &pitch) == 0;
+    if (ok) {
+        ok = SDL_ConvertPixels(t->width(), t->height(), SDL_PIXELFORMAT_RGBA32, px.data(),
+                               t->width() * 4, kFormat, dst, pitch) == 0;
+        if (ok && t->isPremultiplied() && !entry->opaque) {
+            // SDL blends straight alpha only: divide the colour back out.
+            for (int y = 0; y < t->height(); ++y) {
+                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst) +
+                                                      std::size_t(y) * std::size_t(pitch));
+                for (int x = 0; x < t->width(); ++x) {
+                    const Uint32 v = row[x], a = v >> 24;
+                    if (a == 255) continue;
+                    auto un = [a](Uint32 c) {
+                        return std::min<Uint32>(255, (c * 255 + a / 2) / a);
+                    };
+                    row[x] = a == 0 ? 0
+                                    : a << 24 | un(v >> 16 & 0xff) << 16 | un(v >> 8 & 0xff) << 8 |
+                                          un(v & 0xff);
+                }
+            }
         }
-        ok = SDL_UpdateTexture(entry->texture, nullptr, straight.data(), t->width() * 4) == 0;
-    } else if (ok) {
-        ok = SDL_UpdateTexture(entry->texture, nullptr, px.data(), t->width() * 4) == 0;
+        SDL_UnlockTexture(entry->texture);
     }
     if (!ok) {
         log("SdlBackend: cannot make an SDL texture of '%s' (%d x %d): %s", t->getName().c_str(),
-            t->width(), t->height(), SDL_GetError());
+            t->width(), t->height(), px.empty() ? "its pixels cannot be read" : SDL_GetError());
         if (entry->texture) SDL_DestroyTexture(entry->texture);
         entry->texture = nullptr;
+    } else {
+        t->releasePixels();  // the SDL texture is the copy now
     }
     t->setBackendSlot(this, entry, t->version(), &SdlBackend::releaseTexture);
     return entry;
@@ -197,9 +272,108 @@ SdlBackend::TextureEntry* SdlBackend::entryFor(const Texture* t) {
 
 void SdlBackend::beginFrame() {
     toPixels_ = View::shared().designToPixelTransform();
+    ++frame_;
+    // Unused pre-scaled copies go; the clear waits for the first quad, which may cover it all.
+    while (!prescaled_.empty() && prescaled_.back().lastUsed < frame_ - kPrescaleIdleFrames)
+        dropPrescaled(std::prev(prescaled_.end()));
+    clearPending_ = true;
+}
+
+void SdlBackend::flushClear() {
+    if (!clearPending_) return;
+    clearPending_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
     SDL_RenderClear(renderer_);
+}
+
+bool SdlBackend::fillThroughStrip(const SDL_FRect& r, const Color4B& c) {
+    // The whole pixels SDL's fill covers, within the target.
+    const int x0 = std::max(0, int(r.x)), y0 = std::max(0, int(r.y));
+    const int x1 = std::min(width_, int(r.x) + std::max(int(r.w), 1));
+    const int y1 = std::min(height_, int(r.y) + std::max(int(r.h), 1));
+    if (x0 >= x1 || y0 >= y1) return true;
+    if (!strip_) {
+        strip_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                   width_, kStripRows);
+        if (!strip_) return false;
+        SDL_SetTextureBlendMode(strip_, SDL_BLENDMODE_BLEND);
+        stripAlpha_ = 255;
+        stripColour_ = ~0u;
+    }
+    const Uint32 colour = Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b;
+    if (colour != stripColour_) {
+        void* px = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(strip_, nullptr, &px, &pitch) != 0) return false;
+        for (int y = 0; y < kStripRows; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(px) + std::size_t(y) * pitch);
+            std::fill(row, row + width_, colour | 0xff000000u);
+        }
+        SDL_UnlockTexture(strip_);
+        stripColour_ = colour;
+    }
+    if (stripAlpha_ != c.a) {
+        SDL_SetTextureAlphaMod(strip_, c.a);
+        stripAlpha_ = c.a;
+    }
+    for (int y = y0; y < y1; y += kStripRows) {
+        const int rows = std::min(kStripRows, y1 - y);
+        const SDL_Rect src{0, 0, x1 - x0, rows}, dst{x0, y, x1 - x0, rows};
+        SDL_RenderCopy(renderer_, strip_, &src, &dst);
+    }
+    return true;
+}
+
+void SdlBackend::dropPrescaled(std::list<Prescaled>::iterator it) {
+    auto& mine = it->owner->prescaled;
+    mine.erase(std::find(mine.begin(), mine.end(), it));
+    SDL_DestroyTexture(it->texture);
+    prescaledBytes_ -= it->bytes;
+    prescaled_.erase(it);
+}
+
+void SdlBackend::dropPrescaledOf(TextureEntry& e) {
+    while (!e.prescaled.empty()) dropPrescaled(e.prescaled.back());
+}
+
+SDL_Texture* SdlBackend::prescaledFor(TextureEntry& e, const PrescaleKey& key) {
+    for (auto it : e.prescaled)
+        if (it->key == key) {
+            it->lastUsed = frame_;
+            prescaled_.splice(prescaled_.begin(), prescaled_, it);
+            return it->texture;
+        }
+    // Only a size held for some frames in a row is worth a copy: an animated scale never is.
+    if (e.candidates.size() > 256)
+        for (auto c = e.candidates.begin(); c != e.candidates.end();)
+            c = c->second.lastFrame < frame_ - 1 ? e.candidates.erase(c) : std::next(c);
+    TextureEntry::Candidate& c = e.candidates[key];
+    if (c.lastFrame != frame_) c.frames = c.lastFrame == frame_ - 1 ? c.frames + 1 : 1;
+    c.lastFrame = frame_;
+    const std::size_t bytes = std::size_t(key.dw) * std::size_t(key.dh) * 4;
+    if (c.frames < kPrescaleAfterFrames || bytes > kPrescaleBudgetBytes / 4) return nullptr;
+    while (!prescaled_.empty() && prescaledBytes_ + bytes > kPrescaleBudgetBytes)
+        dropPrescaled(std::prev(prescaled_.end()));
+
+    // Scaled by SDL's own scaler, unblended, exactly as a scaled copy samples its source.
+    SDL_Texture* scaled =
+        SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, key.dw, key.dh);
+    if (!scaled) return nullptr;
+    const SDL_Rect src{key.x, key.y, key.w, key.h};
+    e.state.apply(e.texture, SDL_BLENDMODE_NONE, Color4B{255, 255, 255, 255});
+    bool ok = SDL_SetRenderTarget(renderer_, scaled) == 0 &&
+              SDL_RenderCopy(renderer_, e.texture, &src, nullptr) == 0;
+    SDL_SetRenderTarget(renderer_, target_);
+    if (!ok) {
+        SDL_DestroyTexture(scaled);
+        return nullptr;
+    }
+    e.candidates.erase(key);
+    prescaled_.push_front(Prescaled{&e, key, scaled, TextureState(), frame_, bytes});
+    e.prescaled.push_back(prescaled_.begin());
+    prescaledBytes_ += bytes;
+    return scaled;
 }
 
 void SdlBackend::drawQuad(const Quad& q) {
@@ -228,12 +402,14 @@ void SdlBackend::drawQuad(const Quad& q) {
     SDL_BlendMode mode = sdlBlend(q.blend);
 
     if (!q.texture) {
+        flushClear();
         SDL_SetRenderDrawBlendMode(
             renderer_, c.a == 255 && mode == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : mode);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         if (aligned) {
             const SDL_FRect r{p[2].x, p[2].y, p[1].x - p[0].x, p[0].y - p[2].y};
-            SDL_RenderFillRectF(renderer_, &r);
+            if (!(software_ && mode == SDL_BLENDMODE_BLEND && c.a < 255 && fillThroughStrip(r, c)))
+                SDL_RenderFillRectF(renderer_, &r);
             ++copies_;
             return;
         }
@@ -243,18 +419,20 @@ void SdlBackend::drawQuad(const Quad& q) {
 
     TextureEntry* e = entryFor(q.texture);
     if (!e->texture) return;
-    SDL_Texture* tex = e->texture;
-    if (mode == SDL_BLENDMODE_BLEND && e->opaque && c.a == 255) mode = SDL_BLENDMODE_NONE;
-    if (e->blend != mode) {
-        SDL_SetTextureBlendMode(tex, mode);
-        e->blend = mode;
-    }
-    if (aligned && copyAligned(*e, *q.texture, p, uv, c)) return;
-    drawGeometry(tex, p, uv, c);
+    // Opaque texels need no blending. A frame's rectangle may be opaque in a mixed sheet; that
+    // holds for copies, which read inside the rectangle only.
+    const bool blends = mode == SDL_BLENDMODE_BLEND && c.a == 255;
+    if (aligned && copyAligned(*e, *q.texture, p, uv, c,
+                               blends && (e->opaque || q.opaqueSource) ? SDL_BLENDMODE_NONE : mode))
+        return;
+    flushClear();
+    e->state.apply(e->texture, blends && e->opaque ? SDL_BLENDMODE_NONE : mode, c);
+    drawGeometry(e->texture, p, uv, c);
 }
 
 bool SdlBackend::copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4], const Vec2 uv[4],
-                             const Color4B& c) {
+                             const Color4B& c, int blendMode) {
+    const auto mode = SDL_BlendMode(blendMode);
     // Which way the screen's right (top-left to top-right) and down (top-left to bottom-left)
     // run through the texture. An atlas frame stored turned, a flipped sprite or both still
     // give an axis-aligned rectangle of texels, drawn exactly by a copy with a quarter turn
@@ -280,34 +458,60 @@ bool SdlBackend::copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4],
     const SDL_Rect src{int(std::lround(u0)), int(std::lround(v0)), int(std::lround(su)),
                        int(std::lround(sv))};
 
-    if (e.r != c.r || e.g != c.g || e.b != c.b) {
-        SDL_SetTextureColorMod(e.texture, c.r, c.g, c.b);
-        e.r = c.r, e.g = c.g, e.b = c.b;
-    }
-    if (e.a != c.a) {
-        SDL_SetTextureAlphaMod(e.texture, c.a);
-        e.a = c.a;
-    }
     const float w = p[1].x - p[0].x, h = p[0].y - p[2].y;
     if (rightAlongU) {
         const int flip =
             (right.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (down.y < 0 ? SDL_FLIP_VERTICAL : 0);
-        const SDL_FRect dst{p[2].x, p[2].y, w, h};
-        if (flip == 0)
-            SDL_RenderCopyF(renderer_, e.texture, &src, &dst);
-        else
-            SDL_RenderCopyExF(renderer_, e.texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        // The whole pixels SDL's software renderer covers: position and size truncated.
+        const int dw = std::max(int(w), 1), dh = std::max(int(h), 1);
+        const int dx = int(p[2].x), dy = int(p[2].y);
+        if (clearPending_) {
+            const bool covers = mode == SDL_BLENDMODE_NONE && flip == 0 && dx <= 0 && dy <= 0 &&
+                                dx + dw >= width_ && dy + dh >= height_;
+            if (covers) {
+                clearPending_ = false;
+                ++clearsSkipped_;
+            } else {
+                flushClear();
+            }
+        }
+        SDL_Texture* scaled = nullptr;
+        if (prescaling_ && flip == 0 && (dw != src.w || dh != src.h))
+            scaled = prescaledFor(e, PrescaleKey{src.x, src.y, src.w, src.h, dw, dh});
+        if (scaled) {
+            auto it = std::find_if(e.prescaled.begin(), e.prescaled.end(),
+                                   [scaled](auto& s) { return s->texture == scaled; });
+            (*it)->state.apply(scaled, mode, c);
+            const SDL_FRect dst{p[2].x, p[2].y, float(dw), float(dh)};
+            SDL_RenderCopyF(renderer_, scaled, nullptr, &dst);
+        } else {
+            e.state.apply(e.texture, mode, c);
+            const SDL_FRect dst{p[2].x, p[2].y, w, h};
+            if (flip == 0)
+                SDL_RenderCopyF(renderer_, e.texture, &src, &dst);
+            else
+                SDL_RenderCopyExF(renderer_, e.texture, &src, &dst, 0, nullptr,
+                                  SDL_RendererFlip(flip));
+        }
         ++copies_;
         return true;
     }
+    flushClear();
+    e.state.apply(e.texture, mode, c);
     // A quarter turn: the source is laid out w x h after turning, so before it is h x w about the
     // same centre. Turning clockwise makes the source's up the screen's right.
     //   right +v, down -u: turn anticlockwise;    right -v, down +u: turn clockwise;
     //   right +v, down +u: flip, then anticlockwise; right -v, down -u: flip, then clockwise.
+    //   The source's rectangle is put at the screen rectangle's top-left corner in whole pixels
+    //   (h x w) and turned about the point that carries it onto the screen rectangle; turning
+    //   about the common centre would land half a pixel off when w - h is odd.
     const bool clockwise = right.y < 0;
     const bool flip = (right.y > 0) == (down.x > 0);
-    const SDL_FRect dst{p[2].x + (w - h) / 2, p[2].y + (h - w) / 2, h, w};
-    SDL_RenderCopyExF(renderer_, e.texture, &src, &dst, clockwise ? 90.0 : -90.0, nullptr,
+    const float dw = float(std::max(int(w), 1)), dh = float(std::max(int(h), 1));
+    const SDL_FRect dst{std::trunc(p[2].x), std::trunc(p[2].y), dh, dw};
+    const float pivot = clockwise ? dw / 2 : dh / 2;
+    const SDL_FPoint centre{pivot, pivot};
+    SDL_RenderCopyExF(renderer_, e.texture, &src, &dst, clockwise ? 90.0 : -90.0, &centre,
                       flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     ++copies_;
     return true;
@@ -327,6 +531,7 @@ void SdlBackend::drawGeometry(SDL_Texture* tex, const Vec2 p[4], const Vec2 uv[4
 }
 
 void SdlBackend::endFrame() {
+    flushClear();
     SDL_RenderFlush(renderer_);
     if (!window_) return;
     if (target_) {
@@ -344,13 +549,14 @@ bool SdlBackend::readPixels(std::vector<std::uint8_t>& rgba) const {
     SDL_RenderFlush(renderer_);
     if (surface_) {
         if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
-        for (int y = 0; y < height_; ++y)
-            std::memcpy(rgba.data() + std::size_t(y) * std::size_t(width_) * 4,
-                        static_cast<const std::uint8_t*>(surface_->pixels) +
-                            std::size_t(y) * std::size_t(surface_->pitch),
-                        std::size_t(width_) * 4);
+        const int rc =
+            SDL_ConvertPixels(width_, height_, kFormat, surface_->pixels, surface_->pitch,
+                              SDL_PIXELFORMAT_RGBA32, rgba.data(), width_ * 4);
         if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-        return true;
+        if (rc == 0) return true;
+        log("SdlBackend: cannot read the frame back: %s", SDL_GetError());
+        rgba.clear();
+        return false;
     }
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width_ * 4) !=
         0) {
@@ -381,13 +587,14 @@ bool SdlBackend::resize(int w, int h) {
         return false;
     }
     if (w == width_ && h == height_) return true;
+    dropStrip();
     if (window_) {
         SDL_SetWindowSize(window_, w, h);
         width_ = w;
         height_ = h;
         return makeTarget();
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
     SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!renderer) {
         log("SdlBackend: cannot resize to %d x %d: %s", w, h, SDL_GetError());

@@ -138,6 +138,7 @@ bool Sprite::buildQuad(const AffineTransform& toWorld, std::uint8_t opacity, Qua
     }
     const Texture* texture = frame_->getTexture();
     out.texture = texture;
+    out.opaqueSource = frame_->isOpaque();
     const Color3B& c = getColor();
     if (texture->isPremultiplied()) {
         // A premultiplied picture fades only when every channel is scaled with the alpha.

@@ -298,6 +298,62 @@ TEST_F(SdlBackendTest, FlippedAndQuarterTurnedPicturesAreCopiedTexelExact) {
     EXPECT_TRUE(same(shot.at(32, 17), kBlack));                   // a corner of its bounding box
 }
 
+// Every way a picture can lie in its texture (stored turned either way, flipped), for sizes whose
+// width minus height is odd as well as even, at whole and half-pixel positions: the screen shows
+// the source picture pixel for pixel.
+TEST_F(SdlBackendTest, TurnedPicturesOfEveryShapeDrawPixelIdenticalToTheSource) {
+    const int sizes[][2] = {{4, 2}, {5, 2}, {3, 4}, {1, 2}, {6, 3}, {7, 7}};
+    for (const auto& size : sizes) {
+        const int w = size[0], h = size[1];
+        auto source = [](int x, int y) {
+            return Color4B{std::uint8_t(30 * x + 5), std::uint8_t(30 * y + 5), 120, 255};
+        };
+        // The picture stored upright, and turned a quarter clockwise (h x w texels).
+        Canvas upright(w, h, kMagenta), turned(h, w, kMagenta);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                upright.set(x, y, source(x, y));
+                turned.set(h - 1 - y, x, source(x, y));
+            }
+        Texture* tu = Texture::createWithRgba(w, h, upright.px, false, "upright");
+        Texture* tt = Texture::createWithRgba(h, w, turned.px, false, "turned");
+        // uv of the picture's point (s right, t down) in each stored form.
+        struct Form {
+            const Texture* texture;
+            Vec2 (*uv)(float s, float t);
+        };
+        const Form forms[] = {
+            {tu, [](float s, float t) { return Vec2(s, t); }},
+            {tt, [](float s, float t) { return Vec2(1 - t, s); }},
+        };
+        for (const Form& form : forms)
+            for (bool flipX : {false, true})
+                for (float at : {10.f, 10.5f}) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << w << " x " << h << (form.texture == tt ? " turned" : "")
+                                 << (flipX ? " flipped" : "") << " at " << at);
+                    Quad q =
+                        quad(form.texture, at, at, at + w, at + h, Color4B{255, 255, 255, 255});
+                    const Vec2 st[4] = {Vec2(0, 1), Vec2(1, 1), Vec2(0, 0), Vec2(1, 0)};
+                    for (int i = 0; i < 4; ++i)
+                        q.uv[i] = form.uv(flipX ? 1 - st[i].x : st[i].x, st[i].y);
+                    backend_->beginFrame();
+                    backend_->drawQuad(q);
+                    backend_->endFrame();
+                    const Shot shot = snapshot();
+                    // SDL truncates a copy's position to whole pixels.
+                    const int left = int(at), top = int(64 - at - h);
+                    for (int y = -1; y <= h; ++y)
+                        for (int x = -1; x <= w; ++x) {
+                            const bool inside = x >= 0 && y >= 0 && x < w && y < h;
+                            const Color4B want = inside ? source(flipX ? w - 1 - x : x, y) : kBlack;
+                            EXPECT_TRUE(same(shot.at(left + x, top + y), want))
+                                << "pixel " << x << "," << y;
+                        }
+                }
+    }
+}
+
 TEST_F(SdlBackendTest, RotatedTrimmedAndFormatThreeFramesShowTheRightPixels) {
     // A 16 x 8 magenta sheet holding the 4 x 2 picture three times:
     //  - turned clockwise at (0, 0), covering 2 x 4;

@@ -7,6 +7,7 @@
 // transparent border: originalSize is the untrimmed size, and offset (y up) is the trimmed
 // rectangle's centre minus the untrimmed one's, so a sprite draws the picture where it was.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/assets/Texture.h"
@@ -41,6 +42,9 @@ class SpriteFrame : public Ref {
     const Size& getOriginalSize() const { return originalSize_; }
     // The name the frame was made under.
     const std::string& getName() const { return name_; }
+    // True when every pixel of the sheet area the frame covers has alpha 255, so it can be
+    // drawn without blending. Known when the frame is made (again after its texture reloads).
+    bool isOpaque() const;
 
     // The texture coordinates (0..1, origin top left of the texture) of the displayed picture's
     // corners bottom-left, bottom-right, top-left, top-right; a rotated frame's are permuted so
@@ -49,6 +53,7 @@ class SpriteFrame : public Ref {
 
   private:
     SpriteFrame() = default;
+    bool coveredAreaOpaque() const;
 
     RefPtr<Texture> texture_;
     Rect rect_;
@@ -56,6 +61,8 @@ class SpriteFrame : public Ref {
     Vec2 offset_;
     Size originalSize_;
     std::string name_;
+    mutable bool opaque_ = false;
+    mutable std::uint64_t opaqueVersion_ = 0;  // the texture version opaque_ was judged on
 };
 
 }  // namespace engine

@@ -3,10 +3,13 @@
 // by code. Textures are shared: sprites, frames and the texture cache hold them through RefPtr.
 //
 // A render backend keeps its own copy of the pixels (an SDL texture, say) in the texture's
-// backend slot. The slot remembers the version it was made from; replacing the pixels (a reload)
-// bumps the version so the backend knows to upload them again. When the texture dies it calls
-// the slot's release function, so the backend can free its copy; a backend that dies first clears
-// the slots it filled with clearBackendSlot().
+// backend slot. A texture read from a file lets its own pixels go once the backend holds them
+// (releasePixels), so a picture is kept once; pixels() reads the file again whenever they are
+// wanted later, which is how a new drawing context restores every texture still in use. The slot
+// remembers the version it was made from; replacing the pixels (a reload) bumps the version so the
+// backend knows to upload them again. When the texture dies it calls the slot's release function,
+// so the backend can free its copy; a backend that dies first clears the slots it filled with
+// clearBackendSlot().
 
 #include <cstdint>
 #include <string>
@@ -39,8 +42,24 @@ class Texture : public Ref {
     int width() const { return width_; }
     // Height in pixels.
     int height() const { return height_; }
-    // The RGBA8888 pixels, rows from the top; valid until the pixels are replaced.
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // The RGBA8888 pixels, rows from the top; valid until the pixels are replaced or released.
+    // Released pixels are read again from the source file; empty (logged) when that fails.
+    const std::vector<uint8_t>& pixels() const;
+    // True when the pixels are in memory (not released).
+    bool hasPixels() const { return !pixels_.empty(); }
+    // Lets the pixels go when they can be read again from the source file (a backend that keeps
+    // its own copy calls this). Returns true when they were released.
+    bool releasePixels() const;
+    // The asset file the pixels can be read again from, or "" for pictures made by code.
+    const std::string& sourceFile() const { return sourceFile_; }
+    // Names the asset file the pixels came from, so they can be released and read again.
+    void setSourceFile(const std::string& file) { sourceFile_ = file; }
+    // True when every pixel has alpha 255 (known when the pixels are set).
+    bool isOpaque() const { return opaque_; }
+    // True when every pixel of the rectangle (sheet pixels, y down; rounded outward, clipped to
+    // the texture) has alpha 255. Reads the pixels (again, if released: they stay until a
+    // backend holding its copy draws the texture again).
+    bool isRectOpaque(int x, int y, int w, int h) const;
     // True when the colour channels are already multiplied by alpha.
     bool isPremultiplied() const { return premultiplied_; }
     // The name it was made under (a file name for loaded pictures).
@@ -77,9 +96,13 @@ class Texture : public Ref {
     Texture() = default;
     static bool checkSize(int w, int h, std::size_t bytes, const std::string& name);
 
+    void setPixels(int w, int h, std::vector<uint8_t> rgba);
+
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    bool opaque_ = false;
+    std::string sourceFile_;
     bool premultiplied_ = false;
     std::string name_;
     std::uint64_t version_ = 1;

@@ -21,6 +21,10 @@ struct Quad {
     Vec2 uv[4];
     Color4B color;
     BlendMode blend = BlendMode::Alpha;
+    // Every texel inside the quad's texture rectangle has alpha 255 (a sprite knows this of its
+    // frame), so an axis-aligned copy may skip blending even when the texture as a whole is not
+    // opaque.
+    bool opaqueSource = false;
 };
 
 }  // namespace engine

@@ -5,9 +5,19 @@
 // Positions come in design points and are mapped to pixels by the director's View
 // (View::designToPixelTransform(), read when each frame begins). Each engine Texture gets one SDL
 // texture, made on first use and uploaded again when the texture's version changes; it is freed
-// when the Texture dies or the backend does. A quad that stays axis-aligned and unflipped on
-// screen is drawn as a plain copy, anything else as geometry with one colour on all four
-// vertices, which keeps SDL on its fast paths.
+// when the Texture dies or the backend does. Once uploaded, a texture read from a file lets its
+// own pixels go (it reads them again if they are wanted), so each picture is held once. A quad
+// that stays axis-aligned on screen is drawn as a copy, anything else as geometry with one colour
+// on all four vertices, which keeps SDL on its fast paths.
+//
+// The software path is kept on SDL's fast blitters: the target and every texture are ARGB8888
+// (SDL has no fast scaled or blended blitters for RGBA byte order); a copy whose source texels
+// are all opaque (the texture's, or the sprite frame's rectangle) is drawn unblended; a copy drawn
+// at the same scaled size for several frames in a row is scaled once into a pre-scaled copy that
+// later frames copy unscaled (kept within kPrescaleBudgetBytes, least recently used dropped first,
+// and never made for sizes that change from frame to frame, such as a pop-in); a translucent
+// solid rectangle (a fade's veil) is blended as copies of a strip of its colour; and the clear is
+// skipped when the first quad of a frame is an opaque copy over the whole target.
 //
 // Blending: SDL's software renderer has only its fixed blend modes, so premultiplied textures are
 // kept straight (divided by alpha) on the SDL side and premultiplied quads are drawn with
@@ -20,6 +30,7 @@
 // last frame can always be read back for a snapshot.
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -30,6 +41,7 @@
 #include "engine/base/Vec2.h"
 #include "engine/render/RenderBackend.h"
 
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -41,10 +53,17 @@ class Texture;
 
 class SdlBackend : public RenderBackend {
   public:
+    // The most bytes the pre-scaled copies may hold together.
+    static constexpr std::size_t kPrescaleBudgetBytes = std::size_t{16} << 20;
+    // Frames in a row a copy must be drawn at one scaled size before it is pre-scaled.
+    static constexpr int kPrescaleAfterFrames = 3;
+    // Frames a pre-scaled copy stays unused before it is dropped.
+    static constexpr int kPrescaleIdleFrames = 60;
+
     // A backend drawing into a new window of w x h pixels (initialises SDL video).
     // Returns null (logged) when the window or its renderer cannot be made.
     static std::unique_ptr<SdlBackend> createWindow(const std::string& title, int w, int h);
-    // A backend drawing onto a w x h RGBA software surface; needs no display and no SDL_Init.
+    // A backend drawing onto a w x h ARGB8888 software surface; needs no display and no SDL_Init.
     // Returns null (logged) when the size is outside 1..8192 or SDL cannot make the renderer.
     static std::unique_ptr<SdlBackend> createOffscreen(int w, int h);
 
@@ -71,7 +90,8 @@ class SdlBackend : public RenderBackend {
     int height() const { return height_; }
     // The colour each frame starts from (default opaque black).
     void setClearColor(const Color4B& c) { clear_ = c; }
-    // The pixels of the last finished frame, RGBA8888 rows from the top.
+    // The pixels of the last finished frame, RGBA8888 rows from the top (converted from the
+    // target's ARGB8888).
     // Returns false (logged) when SDL cannot read them.
     bool readPixels(std::vector<std::uint8_t>& rgba) const;
 
@@ -80,11 +100,24 @@ class SdlBackend : public RenderBackend {
     long geometryDrawn() const { return geometry_; }
     // Number of engine textures that have an SDL texture here now.
     std::size_t texturesHeld() const { return textures_.size(); }
+    // Pre-scaled copies held now, and their bytes.
+    std::size_t prescaledHeld() const { return prescaled_.size(); }
+    std::size_t prescaledBytes() const { return prescaledBytes_; }
+    // Frames whose clear was skipped under an opaque full-target copy.
+    long clearsSkipped() const { return clearsSkipped_; }
     // The SDL renderer (benchmarks compare against raw SDL calls through it).
     SDL_Renderer* renderer() const { return renderer_; }
 
   private:
     struct TextureEntry;
+    struct Prescaled;
+    struct PrescaleKey {
+        int x, y, w, h;  // source rectangle
+        int dw, dh;      // drawn size in whole pixels
+        bool operator==(const PrescaleKey& o) const {
+            return x == o.x && y == o.y && w == o.w && h == o.h && dw == o.dw && dh == o.dh;
+        }
+    };
 
     SdlBackend() = default;
     bool makeTarget();
@@ -94,8 +127,21 @@ class SdlBackend : public RenderBackend {
     // Draws an axis-aligned textured quad as a copy (perhaps turned or flipped); false when its
     // texels do not form a whole rectangle, so geometry must draw it.
     bool copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4], const Vec2 uv[4],
-                     const Color4B& c);
+                     const Color4B& c, int mode);
     void drawGeometry(SDL_Texture* tex, const Vec2 p[4], const Vec2 uv[4], const Color4B& c);
+    // The pre-scaled copy for key, made when the key has been drawn for enough frames in a row;
+    // null when the source is to be scaled as it is drawn.
+    SDL_Texture* prescaledFor(TextureEntry& e, const PrescaleKey& key);
+    void dropPrescaled(std::list<Prescaled>::iterator it);
+    void dropPrescaledOf(TextureEntry& e);
+    // Clears the target now if the frame's clear is still pending.
+    void flushClear();
+    // Draws a translucent solid rectangle as copies of a strip of its colour, which SDL blends
+    // several times faster than a blended fill. False when the strip cannot be made.
+    bool fillThroughStrip(const SDL_FRect& r, const Color4B& c);
+    void dropStrip();
+
+    static constexpr int kStripRows = 32;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -109,6 +155,16 @@ class SdlBackend : public RenderBackend {
     std::unordered_set<const Texture*> textures_;
     long copies_ = 0;
     long geometry_ = 0;
+    bool clearPending_ = false;
+    long clearsSkipped_ = 0;
+    long frame_ = 0;
+    bool software_ = false;  // SDL's software renderer draws
+    bool prescaling_ = false;
+    SDL_Texture* strip_ = nullptr;  // a target-wide strip of one colour, for translucent fills
+    std::uint32_t stripColour_ = 0;
+    std::uint8_t stripAlpha_ = 255;
+    std::list<Prescaled> prescaled_;  // most recently used first
+    std::size_t prescaledBytes_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,380 @@
+// The software drawing path's shortcuts (unblended opaque rectangles, pre-scaled copies, the
+// skipped clear, strip fills) against a plain re-drawing of the same quads the way the backend
+// drew them before the shortcuts: RGBA byte order, every textured copy blended and scaled as it is
+// drawn, every fill a blended fill. Also the pre-scale cache's bound, and a new drawing context
+// restoring a texture that only a sprite still holds.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "../EngineTest.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/SpriteFrame.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/core/View.h"
+#include "engine/render/SdlBackend.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kSide = 128;
+
+// Hands every quad to the SDL backend and keeps the last frame's quads.
+class Recorder : public RenderBackend {
+  public:
+    explicit Recorder(SdlBackend& inner) : inner_(inner) {}
+    void beginFrame() override {
+        quads.clear();
+        inner_.beginFrame();
+    }
+    void drawQuad(const Quad& q) override {
+        quads.push_back(q);
+        inner_.drawQuad(q);
+    }
+    void endFrame() override { inner_.endFrame(); }
+    bool saveSnapshot(const std::string& path) override { return inner_.saveSnapshot(path); }
+    std::vector<Quad> quads;
+
+  private:
+    SdlBackend& inner_;
+};
+
+// The quads drawn the old way onto an RGBA32 software surface of kSide x kSide (design points
+// are pixels, y up). Handles what the scenes below draw: axis-aligned copies, upright or stored
+// turned clockwise (even width minus height), and solid rectangles.
+std::vector<std::uint8_t> drawTheOldWay(const std::vector<Quad>& quads) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    for (const Quad& q : quads) {
+        Color4B c = q.color;
+        if (q.blend == BlendMode::Premultiplied && c.a > 0 && c.a < 255) {
+            auto un = [&](std::uint8_t v) {
+                return std::uint8_t(std::min(255, (v * 255 + c.a / 2) / c.a));
+            };
+            c = Color4B{un(c.r), un(c.g), un(c.b), c.a};
+        }
+        const float x = q.pos[2].x, y = kSide - q.pos[2].y;
+        const float w = q.pos[1].x - q.pos[0].x, h = q.pos[2].y - q.pos[0].y;
+        if (!q.texture) {
+            SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+            const SDL_FRect dst{x, y, w, h};
+            SDL_RenderFillRectF(r, &dst);
+            continue;
+        }
+        const Texture& t = *q.texture;
+        std::vector<std::uint8_t> px = t.pixels();
+        if (t.isPremultiplied())
+            for (std::size_t i = 0; i < px.size(); i += 4)
+                for (int k = 0; k < 3; ++k)
+                    px[i + k] = px[i + 3] == 0
+                                    ? 0
+                                    : std::uint8_t(std::min<unsigned>(
+                                          255, (px[i + k] * 255u + px[i + 3] / 2) / px[i + 3]));
+        SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             t.width(), t.height());
+        SDL_UpdateTexture(tex, nullptr, px.data(), t.width() * 4);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        const float u0 = std::min({q.uv[0].x, q.uv[1].x, q.uv[2].x}) * float(t.width());
+        const float v0 = std::min({q.uv[0].y, q.uv[1].y, q.uv[2].y}) * float(t.height());
+        const bool turned = std::fabs(q.uv[2].y - q.uv[3].y) > 1e-6f;
+        const float su = std::fabs(q.uv[1].x - q.uv[2].x) * float(t.width());
+        const float sv = std::fabs(q.uv[1].y - q.uv[2].y) * float(t.height());
+        const SDL_Rect src{int(std::lround(u0)), int(std::lround(v0)), int(std::lround(su)),
+                           int(std::lround(sv))};
+        if (!turned) {
+            const SDL_FRect dst{x, y, w, h};
+            SDL_RenderCopyF(r, tex, &src, &dst);
+        } else {
+            const SDL_FRect dst{x + (w - h) / 2, y + (h - w) / 2, h, w};
+            SDL_RenderCopyExF(r, tex, &src, &dst, -90.0, nullptr, SDL_FLIP_NONE);
+        }
+        SDL_DestroyTexture(tex);
+    }
+    std::vector<std::uint8_t> out(std::size_t(kSide) * kSide * 4);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), kSide * 4);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+    return out;
+}
+
+// The largest channel difference between two pictures, and how many pixels differ over 4.
+struct Difference {
+    int largest = 0;
+    int over = 0;
+};
+Difference compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    Difference d;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); i += 4) {
+        int px = 0;
+        for (int k = 0; k < 4; ++k) px = std::max(px, std::abs(a[i + k] - b[i + k]));
+        d.largest = std::max(d.largest, px);
+        d.over += px > 4;
+    }
+    return d;
+}
+
+class SdlFastPathTest : public testing::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        View::shared().setFrameSize(kSide, kSide);
+        View::shared().setDesignResolutionSize(kSide, kSide, ResolutionPolicy::ExactFit);
+        backend_ = SdlBackend::createOffscreen(kSide, kSide);
+        ASSERT_NE(backend_, nullptr);
+        recorder_ = std::make_unique<Recorder>(*backend_);
+    }
+    void TearDown() override {
+        director().setRenderBackend(nullptr);
+        EngineTest::TearDown();
+        TextureCache::shared().reset();
+        AutoreleasePool::shared().drain();
+        recorder_.reset();
+        backend_.reset();
+    }
+    std::vector<std::uint8_t> frame() {
+        std::vector<std::uint8_t> px;
+        EXPECT_TRUE(backend_->readPixels(px));
+        return px;
+    }
+
+    std::unique_ptr<SdlBackend> backend_;
+    std::unique_ptr<Recorder> recorder_;
+};
+
+// A 64 x 32 sheet: the left half opaque (a gradient), the right half a soft-edged disc on clear.
+Texture* mixedSheet() {
+    std::vector<std::uint8_t> px(64 * 32 * 4);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            std::uint8_t* p = &px[(std::size_t(y) * 64 + x) * 4];
+            p[0] = std::uint8_t(x * 4);
+            p[1] = std::uint8_t(y * 8);
+            p[2] = std::uint8_t(255 - x * 3);
+            const float d = std::hypot(float(x) - 47.5f, float(y) - 15.5f);
+            p[3] = x < 32 ? 255 : std::uint8_t(d < 10 ? 255 : d < 16 ? (16 - d) * 40 : 0);
+        }
+    return Texture::createWithRgba(64, 32, px, false, "mixed");
+}
+
+// A premultiplied button picture: a translucent rim around an opaque centre.
+Texture* premultipliedButton() {
+    std::vector<std::uint8_t> px(20 * 20 * 4);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            std::uint8_t* p = &px[(std::size_t(y) * 20 + x) * 4];
+            const bool rim = x < 3 || y < 3 || x > 16 || y > 16;
+            const unsigned a = rim ? 128 : 255;
+            p[0] = std::uint8_t(250 * a / 255);
+            p[1] = std::uint8_t(120 * a / 255);
+            p[2] = std::uint8_t(30 * a / 255);
+            p[3] = std::uint8_t(a);
+        }
+    return Texture::createWithRgba(20, 20, px, true, "button");
+}
+
+TEST_F(SdlFastPathTest, EveryShortcutDrawsWhatThePlainPathDraws) {
+    Texture* sheet = mixedSheet();
+    SpriteFrame* opaque =
+        SpriteFrame::create(sheet, Rect(0, 0, 32, 32), false, Vec2(), Size(32, 32), "o");
+    SpriteFrame* soft =
+        SpriteFrame::create(sheet, Rect(32, 0, 32, 32), false, Vec2(), Size(32, 32), "s");
+    // Stored turned: 16 x 8 of the opaque half shows as 8 x 16.
+    SpriteFrame* turned =
+        SpriteFrame::create(sheet, Rect(4, 4, 8, 16), true, Vec2(), Size(8, 16), "t");
+    ASSERT_TRUE(opaque && soft && turned);
+    EXPECT_TRUE(opaque->isOpaque());
+    EXPECT_FALSE(soft->isOpaque());
+    EXPECT_FALSE(sheet->isOpaque());
+
+    Scene* scene = Scene::create();
+    auto place = [&](SpriteFrame* f, float x, float y, float scale) {
+        Sprite* s = Sprite::createWithSpriteFrame(f);
+        s->setPosition(x, y);
+        s->setScale(scale);
+        scene->addChild(s);
+        return s;
+    };
+    place(opaque, 20, 108, 1.0f);                // unblended copy
+    place(opaque, 60.3f, 100.7f, 0.9f);          // fixed scale: pre-scaled, unblended
+    place(soft, 100.2f, 95.4f, 1.3f);            // fixed scale: pre-scaled, blended
+    place(soft, 30, 50, 1.0f)->setOpacity(200);  // blended, faded
+    place(turned, 70, 40, 1.0f);                 // quarter turn, unblended
+    Sprite* button = Sprite::createWithTexture(premultipliedButton());
+    button->setPosition(100, 30);
+    scene->addChild(button);
+
+    director().setRenderBackend(recorder_.get());
+    director().runWithScene(scene);
+    for (int i = 0; i < 12; ++i) {
+        // The button pops in and fades: a new size and opacity every frame.
+        button->setScale(0.5f + 0.07f * float(i));
+        button->setOpacity(std::uint8_t(40 + 18 * i));
+        step();
+        const Difference d = compare(frame(), drawTheOldWay(recorder_->quads));
+        EXPECT_EQ(d.over, 0) << "frame " << i << ": largest difference " << d.largest;
+    }
+    // The two fixed scales have their copies; the popping button has none.
+    EXPECT_EQ(backend_->prescaledHeld(), 2u);
+
+    // A fade's veil over the last frame's quads, reaching past the target's edges.
+    Quad veil;
+    const Vec2 corners[4] = {Vec2(-3.5f, -2), Vec2(140, -2), Vec2(-3.5f, 90.6f), Vec2(140, 90.6f)};
+    std::copy(corners, corners + 4, veil.pos);
+    for (std::uint8_t alpha : {1, 77, 128, 254}) {
+        veil.color = Color4B{20, 10, 0, alpha};
+        std::vector<Quad> quads = recorder_->quads;
+        backend_->beginFrame();
+        for (const Quad& q : quads) backend_->drawQuad(q);
+        backend_->drawQuad(veil);
+        backend_->endFrame();
+        quads.push_back(veil);
+        const Difference d = compare(frame(), drawTheOldWay(quads));
+        EXPECT_EQ(d.over, 0) << "veil " << int(alpha) << ": largest difference " << d.largest;
+    }
+}
+
+TEST_F(SdlFastPathTest, PrescaledCopiesStayWithinTheirBudgetAndGoWhenUnused) {
+    // Sixteen 512 x 512 pictures drawn at 1.5: 2.25 MiB each once scaled, 36 MiB in all.
+    std::vector<RefPtr<Texture>> pictures;
+    for (int i = 0; i < 16; ++i)
+        pictures.push_back(Texture::createWithRgba(
+            512, 512, std::vector<std::uint8_t>(512 * 512 * 4, std::uint8_t(i * 15)), false, "p"));
+    auto drawAll = [&] {
+        backend_->beginFrame();
+        for (const RefPtr<Texture>& t : pictures) {
+            Quad q;
+            q.texture = t.get();
+            const Vec2 pos[4] = {Vec2(0, -640), Vec2(768, -640), Vec2(0, 128), Vec2(768, 128)};
+            const Vec2 uv[4] = {Vec2(0, 1), Vec2(1, 1), Vec2(0, 0), Vec2(1, 0)};
+            std::copy(pos, pos + 4, q.pos);
+            std::copy(uv, uv + 4, q.uv);
+            q.color = Color4B{255, 255, 255, 255};
+            backend_->drawQuad(q);
+        }
+        backend_->endFrame();
+    };
+    for (int i = 0; i < 10; ++i) {
+        drawAll();
+        EXPECT_LE(backend_->prescaledBytes(), SdlBackend::kPrescaleBudgetBytes);
+    }
+    EXPECT_GT(backend_->prescaledHeld(), 0u);
+    EXPECT_EQ(backend_->prescaledBytes(), backend_->prescaledHeld() * 768 * 768 * 4);
+
+    // Frames that draw none of them let the copies go.
+    for (int i = 0; i <= SdlBackend::kPrescaleIdleFrames; ++i) {
+        backend_->beginFrame();
+        backend_->endFrame();
+    }
+    EXPECT_EQ(backend_->prescaledHeld(), 0u);
+    EXPECT_EQ(backend_->prescaledBytes(), 0u);
+
+    // An animated scale, a new size every frame, never makes a copy.
+    for (int i = 0; i < 60; ++i) {
+        backend_->beginFrame();
+        Quad q;
+        q.texture = pictures[0].get();
+        const float s = 10.f + float(i);
+        const Vec2 pos[4] = {Vec2(0, 0), Vec2(s, 0), Vec2(0, s), Vec2(s, s)};
+        const Vec2 uv[4] = {Vec2(0, 1), Vec2(1, 1), Vec2(0, 0), Vec2(1, 0)};
+        std::copy(pos, pos + 4, q.pos);
+        std::copy(uv, uv + 4, q.uv);
+        q.color = Color4B{255, 255, 255, 255};
+        backend_->drawQuad(q);
+        backend_->endFrame();
+    }
+    EXPECT_EQ(backend_->prescaledHeld(), 0u);
+}
+
+TEST_F(SdlFastPathTest, TheClearIsSkippedOnlyUnderAnOpaqueFullTargetCopy) {
+    RefPtr<Texture> wall = Texture::createWithRgba(4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 200),
+                                                   false, "wall");  // alpha 200
+    RefPtr<Texture> solid =
+        Texture::createWithRgba(2, 2, std::vector<std::uint8_t>(2 * 2 * 4, 255), false, "solid");
+    auto drawOver = [&](const Texture* t, float from) {
+        backend_->setClearColor(Color4B{0, 0, 255, 255});
+        backend_->beginFrame();
+        Quad q;
+        q.texture = t;
+        const Vec2 pos[4] = {Vec2(from, from), Vec2(kSide, from), Vec2(from, kSide),
+                             Vec2(kSide, kSide)};
+        const Vec2 uv[4] = {Vec2(0, 1), Vec2(1, 1), Vec2(0, 0), Vec2(1, 0)};
+        std::copy(pos, pos + 4, q.pos);
+        std::copy(uv, uv + 4, q.uv);
+        q.color = Color4B{255, 255, 255, 255};
+        backend_->drawQuad(q);
+        backend_->endFrame();
+        return frame();
+    };
+    std::vector<std::uint8_t> px = drawOver(solid.get(), 0);  // opaque, covers all: no clear
+    EXPECT_EQ(backend_->clearsSkipped(), 1);
+    EXPECT_EQ(std::count(px.begin(), px.end(), 255), std::ptrdiff_t(px.size()));
+    px = drawOver(solid.get(), 1);  // one pixel short at the bottom left: cleared
+    EXPECT_EQ(backend_->clearsSkipped(), 1);
+    const std::size_t bottomLeft = std::size_t(kSide - 1) * kSide * 4;
+    EXPECT_EQ(px[bottomLeft + 2], 255);
+    EXPECT_EQ(px[bottomLeft + 0], 0);
+    px = drawOver(wall.get(), 0);  // covers all but blends: cleared, blue shows through
+    EXPECT_EQ(backend_->clearsSkipped(), 1);
+    EXPECT_GT(px[2], px[0]);
+}
+
+TEST_F(SdlFastPathTest, ANewContextRestoresATextureThatOnlyASpriteHolds) {
+    const fs::path root = fs::temp_directory_path() / ("wheelora-fast-" + std::to_string(getpid()));
+    fs::create_directories(root);
+    FileUtils::shared().reset();
+    FileUtils::shared().setAssetRoot(root.string());
+    // A 3 x 2 picture as a PNG file.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int i = 0; i < 6; ++i)
+        static_cast<Uint32*>(s->pixels)[i] =
+            SDL_MapRGBA(s->format, Uint8(40 * i), Uint8(200 - 30 * i), 90, 255);
+    const int saved = IMG_SavePNG(s, (root / "pic.png").c_str());
+    SDL_FreeSurface(s);
+    ASSERT_EQ(saved, 0);
+    Texture* loaded = TextureCache::shared().addImage("pic.png");
+    ASSERT_NE(loaded, nullptr);
+    Sprite* sprite = Sprite::createWithTexture(loaded);
+    sprite->setPosition(10, 10);
+    Scene* scene = Scene::create();
+    scene->addChild(sprite);
+    // The cache lets go of everything, as a screen does when it closes.
+    TextureCache::shared().removeAllTextures();
+    EXPECT_EQ(TextureCache::shared().size(), 0u);
+
+    director().setRenderBackend(backend_.get());
+    director().runWithScene(scene);
+    step();
+    const std::vector<std::uint8_t> before = frame();
+    EXPECT_FALSE(sprite->getTexture()->hasPixels());  // kept once: in the SDL texture only
+
+    // The context is lost and made again: a new backend, the old one gone with its copies.
+    auto next = SdlBackend::createOffscreen(kSide, kSide);
+    director().setRenderBackend(next.get());
+    backend_ = std::move(next);
+    step();
+    EXPECT_EQ(frame(), before);
+    // Pixel (0, 0) of the picture sits at the sprite's top-left corner: (8.5, 11) rounds to (8,
+    // 117).
+    const std::uint8_t* p = &before[(std::size_t(kSide - 10 - 1) * kSide + 8) * 4];
+    EXPECT_EQ(int(p[1]), 200);
+    FileUtils::shared().reset();
+    fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace engine
