@@ -10,13 +10,13 @@
 #include <functional>
 #include <memory>
 
+#include "QuietHost.h"
 #include "choose/ChooseVechicleLayer.h"
 #include "choose/ChooseVechicleScene.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/host/EngineHost.h"
 #include "engine/host/HostBridge.h"
-#include "engine/host/LocalHostBridge.h"
 #include "engine/render/NullBackend.h"
 #include "engine/scene/Scene.h"
 #include "shell/RendererStart.h"
@@ -25,21 +25,6 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-
-// A host that has every method and does nothing with the calls.
-engine::LocalHostBridge& quietHost() {
-    static engine::LocalHostBridge bridge;
-    static bool ready = false;
-    if (!ready) {
-        bridge.setMethod("com/zennabit/wheelora/Wheelora", "playVideo", "(I)V", nullptr);
-        bridge.setMethod("com/zennabit/wheelora/Wheelora", "closeApp", "()V", nullptr);
-        bridge.setMethod("com/zennabit/wheelora/UmengAnalytics", "sendAnalyticsMeg",
-                         "(Ljava/lang/String;I)V", nullptr);
-        ready = true;
-    }
-    bridge.clearCalls();
-    return bridge;
-}
 
 ChooseVechicleLayer* game() {
     engine::Scene* scene = engine::Director::shared().getRunningScene();

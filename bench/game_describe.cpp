@@ -3,10 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "QuietHost.h"
 #include "engine/base/Log.h"
 #include "engine/host/EngineHost.h"
 #include "engine/host/HostBridge.h"
-#include "engine/host/LocalHostBridge.h"
 #include "engine/render/RenderBackend.h"
 #include "shell/RendererStart.h"
 #include "shell/routing/NativeEntries.h"
@@ -15,15 +15,10 @@ namespace {
 
 // The menu after its entrance, on a host that has every method and does nothing with the calls.
 void menuAtRest() {
-    static engine::LocalHostBridge bridge;
-    bridge.setMethod("com/zennabit/wheelora/Wheelora", "playVideo", "(I)V", nullptr);
-    bridge.setMethod("com/zennabit/wheelora/Wheelora", "closeApp", "()V", nullptr);
-    bridge.setMethod("com/zennabit/wheelora/UmengAnalytics", "sendAnalyticsMeg",
-                     "(Ljava/lang/String;I)V", nullptr);
     engine::Log::setEcho(false);
     resetLaunchForTests();
     registerRendererStart();
-    engine::HostBridge::setShared(&bridge);
+    engine::HostBridge::setShared(&quietHost());
     engine::EngineHost::setBackendFactory(
         [](int, int) { return std::unique_ptr<engine::RenderBackend>(); });
     engine::EngineHost::setPaths(WHEELORA_ASSETS, "/tmp");

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "QuietHost.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/RotateBy.h"
 #include "engine/actions/Spawn.h"
@@ -16,7 +17,6 @@
 #include "engine/core/View.h"
 #include "engine/host/EngineHost.h"
 #include "engine/host/HostBridge.h"
-#include "engine/host/LocalHostBridge.h"
 #include "engine/render/NullBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -29,21 +29,6 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 constexpr int kEnter = 66, kRight = 22;
-
-// A host that has every method and does nothing with the calls.
-engine::LocalHostBridge& quietHost() {
-    static engine::LocalHostBridge bridge;
-    static bool ready = false;
-    if (!ready) {
-        bridge.setMethod("com/zennabit/wheelora/Wheelora", "playVideo", "(I)V", nullptr);
-        bridge.setMethod("com/zennabit/wheelora/Wheelora", "closeApp", "()V", nullptr);
-        bridge.setMethod("com/zennabit/wheelora/UmengAnalytics", "sendAnalyticsMeg",
-                         "(Ljava/lang/String;I)V", nullptr);
-        ready = true;
-    }
-    bridge.clearCalls();
-    return bridge;
-}
 
 void steps(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i)

@@ -21,12 +21,12 @@
 #include <cstdio>
 #include <functional>
 
+#include "QuietHost.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/host/EngineHost.h"
 #include "engine/host/HostBridge.h"
-#include "engine/host/LocalHostBridge.h"
 #include "shell/Globals.h"
 #include "shell/RendererStart.h"
 #include "shell/routing/LoadingScene.h"
@@ -38,20 +38,6 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 enum Key { kBack = 4, kEnter = 66, kDown = 20 };
 using Clock = std::chrono::steady_clock;
-
-engine::LocalHostBridge& quietHost() {
-    static engine::LocalHostBridge bridge;
-    static bool ready = false;
-    if (!ready) {
-        bridge.setMethod("com/zennabit/wheelora/Wheelora", "playVideo", "(I)V", nullptr);
-        bridge.setMethod("com/zennabit/wheelora/Wheelora", "closeApp", "()V", nullptr);
-        bridge.setMethod("com/zennabit/wheelora/UmengAnalytics", "sendAnalyticsMeg",
-                         "(Ljava/lang/String;I)V", nullptr);
-        ready = true;
-    }
-    bridge.clearCalls();
-    return bridge;
-}
 
 void frames(int n) {
     for (int i = 0; i < n; ++i) engine::EngineHost::step(kFrame);

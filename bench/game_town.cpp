@@ -9,12 +9,12 @@
 #include <memory>
 #include <vector>
 
+#include "QuietHost.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/host/EngineHost.h"
 #include "engine/host/HostBridge.h"
-#include "engine/host/LocalHostBridge.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
@@ -26,21 +26,6 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-
-// A host that has every method and does nothing with the calls.
-engine::LocalHostBridge& quietHost() {
-    static engine::LocalHostBridge bridge;
-    static bool ready = false;
-    if (!ready) {
-        bridge.setMethod("com/zennabit/wheelora/Wheelora", "playVideo", "(I)V", nullptr);
-        bridge.setMethod("com/zennabit/wheelora/Wheelora", "closeApp", "()V", nullptr);
-        bridge.setMethod("com/zennabit/wheelora/UmengAnalytics", "sendAnalyticsMeg",
-                         "(Ljava/lang/String;I)V", nullptr);
-        ready = true;
-    }
-    bridge.clearCalls();
-    return bridge;
-}
 
 // Starts every idle object that runs a chain (clouds and the flower are toggled once, at the
 // start, and stay raining and shown).

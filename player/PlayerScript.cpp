@@ -64,19 +64,23 @@ std::optional<PlayerScript> PlayerScript::parse(const std::string& text, std::st
                                           : PlayerScriptStep::Kind::Release;
             step.x = float(v[0]);
             step.y = float(v[1]);
-        } else if (word == "drag") {
-            if (!readNumbers(in, 4, v)) return fail("drag takes x y x2 y2 [seconds]");
-            step.kind = PlayerScriptStep::Kind::Drag;
+        } else if (word == "drag" || word == "move") {
+            // A drag goes from x y to x2 y2; a move takes the held finger to x y.
+            const bool drag = word == "drag";
+            const std::string usage =
+                drag ? "drag takes x y x2 y2 [seconds]" : "move takes x y [seconds]";
+            if (!readNumbers(in, drag ? 4 : 2, v)) return fail(usage);
+            step.kind = drag ? PlayerScriptStep::Kind::Drag : PlayerScriptStep::Kind::Move;
             step.x = float(v[0]);
             step.y = float(v[1]);
             step.x2 = float(v[2]);
             step.y2 = float(v[3]);
             step.seconds = 0.25;
             if (in >> v[4]) {
-                if (!std::isfinite(v[4]) || v[4] < 0) return fail("drag seconds must be >= 0");
+                if (!std::isfinite(v[4]) || v[4] < 0) return fail(word + " seconds must be >= 0");
                 step.seconds = v[4];
             } else if (!in.eof()) {
-                return fail("drag takes x y x2 y2 [seconds]");
+                return fail(usage);
             }
             in.clear();
         } else if (word == "key") {
@@ -123,6 +127,16 @@ std::vector<std::string> PlayerScript::run(PlayerHost& host, const std::string& 
         long n = std::lround(seconds / kFrame);
         for (long i = 0; i < n && host.isRunning(); ++i) host.tick(kFrame);
     };
+    // Moves the finger from (x, y) to (x2, y2) in frames over seconds (at least one frame).
+    auto slide = [&](float x, float y, float x2, float y2, double seconds) {
+        long n = std::max(1L, std::lround(seconds / kFrame));
+        for (long i = 1; i <= n; ++i) {
+            float t = float(i) / float(n);
+            host.mouseMove(x + (x2 - x) * t, y + (y2 - y) * t);
+            host.tick(kFrame);
+        }
+    };
+    float heldX = 0, heldY = 0;  // where the held finger is
     for (const PlayerScriptStep& s : steps_) {
         if (!host.isRunning()) break;
         switch (s.kind) {
@@ -137,7 +151,14 @@ std::vector<std::string> PlayerScript::run(PlayerHost& host, const std::string& 
                 break;
             case PlayerScriptStep::Kind::Press:
                 host.mouseDown(s.x, s.y);
+                heldX = s.x;
+                heldY = s.y;
                 host.tick(kFrame);
+                break;
+            case PlayerScriptStep::Kind::Move:
+                slide(heldX, heldY, s.x, s.y, s.seconds);
+                heldX = s.x;
+                heldY = s.y;
                 break;
             case PlayerScriptStep::Kind::Release:
                 host.mouseUp(s.x, s.y);
@@ -146,12 +167,7 @@ std::vector<std::string> PlayerScript::run(PlayerHost& host, const std::string& 
             case PlayerScriptStep::Kind::Drag: {
                 host.mouseDown(s.x, s.y);
                 host.tick(kFrame);
-                long n = std::max(1L, std::lround(s.seconds / kFrame));
-                for (long i = 1; i <= n; ++i) {
-                    float t = float(i) / float(n);
-                    host.mouseMove(s.x + (s.x2 - s.x) * t, s.y + (s.y2 - s.y) * t);
-                    host.tick(kFrame);
-                }
+                slide(s.x, s.y, s.x2, s.y2, s.seconds);
                 host.mouseUp(s.x2, s.y2);
                 host.tick(kFrame);
                 break;

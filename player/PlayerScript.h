@@ -6,6 +6,7 @@
 //   tap 512 384              a tap at a surface pixel (origin top left)
 //   drag 100 600 400 600 0.5 a drag, optional duration (default 0.25 s)
 //   press 512 384            a finger down and held (snapshots see what a held finger does)
+//   move 600 300 0.5         the held finger moved there, optional duration (default 0.25 s)
 //   release 512 384          the held finger up
 //   key enter                enter, back, menu, up, down, left, right, or a digit 0..9
 //   snapshot menu            saves NN-menu.png (NN counts the snapshots from 01)

@@ -9,6 +9,7 @@ struct PlayerScriptStep {
         Tap,       // x, y: a finger down and up at a surface pixel (origin top left)
         Drag,      // x, y to x2, y2 over seconds: a finger moved in frames of 1/60 s
         Press,     // x, y: a finger down at a surface pixel, held until a Release
+        Move,      // x, y over seconds: the held finger moved there in frames of 1/60 s
         Release,   // x, y: the held finger up at a surface pixel
         Key,       // key: a remote key by name (enter, back, menu, up, down, left, right, 0..9)
         Snapshot,  // name: the frame saved as NN-name.png in the output folder

@@ -7,6 +7,7 @@
 #include "engine/host/EngineHost.h"
 #include "shell/GameApplication.h"
 #include "shell/Globals.h"
+#include "video/VideoPlayerManagerANDROID.h"
 
 namespace {
 
@@ -51,4 +52,5 @@ void resetLaunchForTests() {
     singleIntAndroid = 0;
     backLevel = 0;
     ispre_exit = false;
+    VideoPlayerManagerANDROID::resetForTests();
 }

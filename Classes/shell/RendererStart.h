@@ -15,5 +15,6 @@ void rendererStart(int width, int height);
 // libwheelora.so does this; programs and tests that link the game statically call it.
 void registerRendererStart();
 // Forgets the launch for the next test: deletes the application, puts the global variables back
-// to their initial values and resets EngineHost. Tests only; a real host never restarts.
+// to their initial values, gives up the story's video manager and resets EngineHost. Tests only; a
+// real host never restarts.
 void resetLaunchForTests();

@@ -1,7 +1,7 @@
 #include "video/MouseGameScene.h"
 
 #include "engine/base/Create.h"
-#include "shell/ActivityStandInLayer.h"
+#include "video/MouseGameLayer.h"
 
 MouseGameScene* MouseGameScene::create() {
     auto* scene = new MouseGameScene();
@@ -10,5 +10,5 @@ MouseGameScene* MouseGameScene::create() {
 
 bool MouseGameScene::init() {
     if (!engine::Scene::init()) return false;
-    return ActivityStandInLayer::addTo(this, "Video story: mouse game");
+    return VehicleFatherLayer::addNewLayerTo<MouseGameLayer>(this);
 }

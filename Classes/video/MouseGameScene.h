@@ -1,13 +1,12 @@
 #pragma once
-// The video story's first scene, the mouse game.
-// Until the activity is built, its one layer is a stand-in that names it; Back returns to the menu.
+// The scene of the mouse game; the story's routing makes it when the position is the mouse's.
 
 #include "engine/scene/Scene.h"
 
 class MouseGameScene : public engine::Scene {
   public:
-    // A new autoreleased scene, or null when its layer cannot be made.
+    // A new autoreleased scene, or null when its layer cannot initialise.
     static MouseGameScene* create();
-    // Adds the activity's layer, z 0.
+    // Adds a new MouseGameLayer, z 0.
     bool init() override;
 };

@@ -5,6 +5,7 @@
 #include "engine/host/HostBridge.h"
 #include "shell/Globals.h"
 #include "shell/PersonalApi.h"
+#include "shell/routing/StoryChangeScene.h"
 
 VideoPlayerManagerANDROID* VideoPlayerManagerANDROID::instance_ = nullptr;
 bool VideoPlayerManagerANDROID::firstUse_ = true;
@@ -43,6 +44,18 @@ void VideoPlayerManagerANDROID::playvideo() {
         engine::log("jni:此函数不存在");
     }
     engine::log("jni-java函数执行完毕");
+}
+
+void VideoPlayerManagerANDROID::delayPlayMov() {
+    engine::log("VideoPlayerManagerANDROID::delayPlayMov %d", singleIntAndroid);
+    changeStoryScene();
+}
+
+void VideoPlayerManagerANDROID::resetForTests() {
+    VideoPlayerManagerANDROID* manager = firstUse_ ? nullptr : instance_;
+    instance_ = nullptr;
+    firstUse_ = true;
+    if (manager) manager->release();
 }
 
 VideoPlayerManagerANDROID::~VideoPlayerManagerANDROID() {

@@ -14,6 +14,12 @@ class VideoPlayerManagerANDROID : public engine::Node {
     // Asks the host to play video number `singleIntAndroid`; marks a host video as playing just
     // before the call. A host without "playVideo" is logged and nothing changes.
     void playvideo();
+    // The story's routing step (what the host's nativeChangeScene runs), after a trace line with
+    // the story position. Nothing in the game calls it.
+    void delayPlayMov();
+    // Gives up the process's manager, so that the next sharedManagerANDROID() makes a new one
+    // (tests only; a real process keeps its manager).
+    static void resetForTests();
 
   protected:
     VideoPlayerManagerANDROID() = default;

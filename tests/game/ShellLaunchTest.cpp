@@ -22,7 +22,6 @@
 #include "engine/host/LocalHostBridge.h"
 #include "engine/render/NullBackend.h"
 #include "engine/scene/Scene.h"
-#include "shell/ActivityStandInLayer.h"
 #include "shell/CloseAppRequest.h"
 #include "shell/Globals.h"
 #include "shell/RendererStart.h"
@@ -286,29 +285,22 @@ TEST_F(ShellLaunchTest, NativeChangeSceneRoutesByTheStoryPositionThenAdvancesIt)
     launch();
     wheeloraNativeCallback();
     frames(1);
-    struct Case {
-        int position;
-        std::string title;
+    const std::pair<int, std::string> cases[] = {
+        {0, "MouseGameScene"},      {2, "VehicleChooseScene"},    {3, "DogScene"},
+        {18, "AllVehicleScene"},    {20, "VehicleChooseScene"},   {21, "VehicleChooseScene"},
+        {-4, "VehicleChooseScene"}, {1000, "VehicleChooseScene"},
     };
-    const Case cases[] = {
-        {0, "Video story: mouse game"},      {2, "Video story: episode choice"},
-        {3, "Video story: dog game"},        {18, "Video story: all-vehicles game"},
-        {20, "Video story: episode choice"}, {-4, "Video story: episode choice"},
-    };
-    for (const Case& c : cases) {
-        singleIntAndroid = c.position;
+    for (const auto& [position, sceneClass] : cases) {
+        singleIntAndroid = position;
         engine::Scene* before = Director::shared().getRunningScene();
         wheeloraNativeChangeScene();
-        EXPECT_EQ(singleIntAndroid, c.position + 1);
+        EXPECT_EQ(singleIntAndroid, position + 1);
         frames(1);  // replaced at once: no transition stands in between
         engine::Scene* scene = Director::shared().getRunningScene();
         ASSERT_NE(scene, nullptr);
-        EXPECT_NE(scene, before) << c.position;
-        EXPECT_EQ(scene->className() == "MouseGameScene", c.position == 0) << c.position;
-        ASSERT_EQ(scene->getChildren().size(), 1u) << c.position;
-        auto* layer = dynamic_cast<ActivityStandInLayer*>(scene->getChildren()[0].get());
-        ASSERT_NE(layer, nullptr) << c.position;
-        EXPECT_EQ(layer->getTitle(), c.title);
+        EXPECT_NE(scene, before) << position;
+        EXPECT_EQ(scene->className(), sceneClass) << position;
+        EXPECT_EQ(scene->getChildren().size(), 1u) << position;
     }
 }
 

@@ -16,7 +16,6 @@
 #include "menu/UnitMenuScene.h"
 #include "shell/TargetScenes.h"
 #include "shell/routing/LoadingLayer.h"
-#include "video/MouseGameScene.h"
 
 namespace game_test {
 namespace {
@@ -527,20 +526,6 @@ TEST_F(UnitMenuTest, UnknownDestinationLeavesTheLoadingScreenUp) {
     EXPECT_EQ(runningName(), "LoadingScene");
     EXPECT_EQ(_targetScene, 0);
     EXPECT_EQ(bridge.callsTo("playVideo").size(), 1u);  // only the launch's video 20
-}
-
-TEST_F(UnitMenuTest, StoryStandInNamesItselfAndReturnsOnBack) {
-    launchToMenu();
-    engine::Director::shared().replaceScene(MouseGameScene::create());
-    frames(1);
-    ASSERT_EQ(runningName(), "MouseGameScene");
-    bool named = false;
-    for (const auto& child : running()->getChildren().front()->getChildren())
-        named = named || child->describeText() == "Video story: mouse game";
-    EXPECT_TRUE(named);
-    key(kBack);
-    runFor(0.4);
-    EXPECT_EQ(runningName(), "UnitMenuScene");
 }
 
 }  // namespace

@@ -21,11 +21,12 @@ TEST(PlayerScriptTest, ParsesEveryStep) {
         "describe\n"
         "press 100 200\n"
         "release 300 400\n"
-        "open story\n",
+        "open story\n"
+        "move 5 6 0.5\n",
         &error);
     ASSERT_TRUE(s) << error;
     const auto& st = s->steps();
-    ASSERT_EQ(st.size(), 11u);
+    ASSERT_EQ(st.size(), 12u);
     EXPECT_EQ(st[0].kind, Kind::Wait);
     EXPECT_DOUBLE_EQ(st[0].seconds, 1.5);
     EXPECT_EQ(st[0].line, 3);
@@ -46,6 +47,9 @@ TEST(PlayerScriptTest, ParsesEveryStep) {
     EXPECT_FLOAT_EQ(st[9].x, 300);
     EXPECT_EQ(st[10].kind, Kind::Open);
     EXPECT_EQ(st[10].name, "story");
+    EXPECT_EQ(st[11].kind, Kind::Move);
+    EXPECT_FLOAT_EQ(st[11].y, 6);
+    EXPECT_DOUBLE_EQ(st[11].seconds, 0.5);
 }
 
 TEST(PlayerScriptTest, NamesTheFirstBadLine) {
@@ -67,6 +71,8 @@ TEST(PlayerScriptTest, NamesTheFirstBadLine) {
         {"tap 1 2 3\n", "line 1: unexpected '3'"},
         {"press 1\n", "line 1: press takes x y"},
         {"release\n", "line 1: release takes x y"},
+        {"move 1\n", "line 1: move takes x y [seconds]"},
+        {"move 1 2 -1\n", "line 1: move seconds must be >= 0"},
         {"open attic\n",
          "line 1: open takes a screen: menu, cards, puzzle, town, choose, study, parents, story"},
         {"open\n",

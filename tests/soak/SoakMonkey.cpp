@@ -22,6 +22,7 @@
 #include "engine/scene/Scene.h"
 #include "shell/RendererStart.h"
 #include "shell/routing/NativeEntries.h"
+#include "video/VideoPlayerManagerANDROID.h"
 
 namespace {
 
@@ -163,14 +164,17 @@ void SoakMonkey::launch() {
     engine::HostBridge::setShared(&b);
     hostCallsSeen_ = b.calls().size();
     fingers_.clear();
-    pendingVideo_ = -1;
+    pendingVideo_.reset();
     askedToClose_ = false;
 
     EngineHost::setPaths(options_.assetDir, options_.dataDir);
     EngineHost::init(kWidth, kHeight);
     // The launch video ends (a host that cannot show it ends it at once).
-    pendingVideo_ = -1;
+    pendingVideo_.reset();
     wheeloraNativeCallback();
+    // The story's video manager and its cloud frames stay for the rest of the process once the
+    // story has started; made now, so that every menu's counts hold them from the first.
+    VideoPlayerManagerANDROID::sharedManagerANDROID();
     for (int i = 0; i < 180; ++i) step(kFrame);  // the menu's entrance
     engine::Scene* scene = engine::Director::shared().getRunningScene();
     if (!scene) {
@@ -245,9 +249,9 @@ void SoakMonkey::answerHost() {
         else
             wheeloraNativecancleCloseApp();
     }
-    if (pendingVideo_ >= 0 && result_.events >= videoAnswerAt_) {
-        const int video = pendingVideo_;
-        pendingVideo_ = -1;
+    if (pendingVideo_ && result_.events >= videoAnswerAt_) {
+        const int video = *pendingVideo_;
+        pendingVideo_.reset();
         if (video == 20) {
             wheeloraNativeCallback();
         } else {
@@ -259,14 +263,28 @@ void SoakMonkey::answerHost() {
 
 void SoakMonkey::goBackToMenu() {
     EngineHost::onResume();  // a child presses keys on an app in the foreground
+    // On the video story's games and parade Back is the close-app request: the way out is the
+    // host's, which closes the app when Back keeps being pressed (or when it has no closeApp).
+    bool backAsksToClose = false;
     for (int tries = 0; tries < 30 && !atMenu(); ++tries) {
+        const std::size_t linesBefore = engine::Log::lines().size();
         EngineHost::keyDown(kBack);
+        const std::vector<std::string> lines = engine::Log::lines();
+        for (std::size_t i = std::min(linesBefore, lines.size()); i < lines.size(); ++i)
+            backAsksToClose =
+                backAsksToClose || lines[i] == "jni:此方法不存在" || lines[i] == "jni:此函数不存在";
+        backAsksToClose = backAsksToClose || askedToClose_;
         videoAnswerAt_ = result_.events;  // a video in the way is let to end
         for (int i = 0; i < 60; ++i) {
             answerHost();
             step(kFrame);
         }
         if (!EngineHost::isRunning()) return;
+    }
+    if (!atMenu() && backAsksToClose) {
+        wheeloraNativecloseApp();
+        step(kFrame);
+        return;
     }
     if (!atMenu()) {
         fault("Back does not lead back to the menu");

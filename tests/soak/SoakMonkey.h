@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -90,7 +91,9 @@ class SoakMonkey {
     Baseline baseline_;
     bool haveBaseline_ = false;
     std::set<int> fingers_;
-    int pendingVideo_ = -1;
+    // The video the app asked for and the host has not yet answered; any number, even a
+    // negative one, is a request.
+    std::optional<int> pendingVideo_;
     bool askedToClose_ = false;
     long videoAnswerAt_ = 0;
     std::size_t hostCallsSeen_ = 0;

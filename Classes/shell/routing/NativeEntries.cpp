@@ -41,5 +41,10 @@ void wheeloraNativeSetTouch() {
 }
 
 void wheeloraNativeChangeScene() {
+    if (!engine::Application::shared()) {
+        // No director set up yet: a story scene could not be shown, and the menu must come first.
+        engine::log("nativeChangeScene before the launch; ignored");
+        return;
+    }
     changeStoryScene();
 }

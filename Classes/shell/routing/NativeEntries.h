@@ -12,5 +12,6 @@ void wheeloraNativecloseApp();
 void wheeloraNativecancleCloseApp();
 // The game may take touches again after a host video: clears isPlayANDROID.
 void wheeloraNativeSetTouch();
-// A story video has ended: moves the video story on (changeStoryScene).
+// A story video has ended: moves the video story on (changeStoryScene). A call before the launch
+// is logged and ignored.
 void wheeloraNativeChangeScene();

@@ -5,9 +5,15 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
-#include "shell/ActivityStandInLayer.h"
 #include "shell/Globals.h"
+#include "video/AllVehicleScene.h"
+#include "video/CatScene.h"
+#include "video/CrocScene.h"
+#include "video/DogScene.h"
+#include "video/ElephantScene.h"
+#include "video/LionScene.h"
 #include "video/MouseGameScene.h"
+#include "video/VehicleChooseScene.h"
 
 namespace {
 
@@ -34,16 +40,27 @@ const char* storySceneName(int position) {
     }
 }
 
-// The story scene for a position. Only the mouse game has its own scene class so far; the
-// others are stand-in scenes that name the screen the story has reached.
+// The story scene for a position; every position without a game of its own gets the choice
+// screen, so no value is ever out of range.
 engine::Scene* createStoryScene(int position) {
-    if (position == 0) return MouseGameScene::create();
-    engine::Scene* scene = engine::Scene::create();
-    if (!scene) return nullptr;
-    if (!ActivityStandInLayer::addTo(scene,
-                                     std::string("Video story: ") + storySceneName(position)))
-        return nullptr;
-    return scene;
+    switch (position) {
+        case 0:
+            return MouseGameScene::create();
+        case 3:
+            return DogScene::create();
+        case 6:
+            return CatScene::create();
+        case 9:
+            return LionScene::create();
+        case 12:
+            return CrocScene::create();
+        case 15:
+            return ElephantScene::create();
+        case 18:
+            return AllVehicleScene::create();
+        default:
+            return VehicleChooseScene::create();
+    }
 }
 
 }  // namespace

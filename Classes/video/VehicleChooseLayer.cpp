@@ -1,0 +1,151 @@
+#include "video/VehicleChooseLayer.h"
+
+#include "Umeng/sendUmengMsg.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/audio/SoundEngine.h"
+#include "engine/base/Create.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/TouchDispatcher.h"
+#include "engine/core/View.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionFade.h"
+#include "shell/Globals.h"
+#include "shell/PersonalApi.h"
+#include "shell/SceneRoutes.h"
+#include "video/VideoPlayerManagerANDROID.h"
+
+namespace {
+
+constexpr int kPreviousTag = 0;
+constexpr int kNextTag = 1;
+constexpr int kBackTag = 2;
+
+void exactFit() {
+    engine::Director::shared().getView()->setDesignResolutionSize(
+        1024, 768, engine::ResolutionPolicy::ExactFit);
+}
+
+}  // namespace
+
+VehicleChooseLayer* VehicleChooseLayer::create() {
+    auto* layer = new VehicleChooseLayer();
+    return engine::finishCreate(layer, layer->init());
+}
+
+bool VehicleChooseLayer::init() {
+    if (!engine::Layer::init()) return false;
+    sendUmengMsg("VehicleChooseLayer", UMengEventTypeBeginPage);
+    exactFit();
+    PersonalApi::addPlist("publicImage");
+
+    const engine::Size window = engine::Director::shared().getWinSize();
+    engine::Sprite* curtain = engine::Sprite::create(
+        "VehiclePubliccurtain.jpg", engine::Rect(0, 0, window.width, window.height));
+    curtain->setPosition(window.width / 2, window.height / 2);
+    addChild(curtain);
+
+    playBackFinish();
+    setTouchEnabled(true);
+    setKeypadEnabled(true);
+    return true;
+}
+
+void VehicleChooseLayer::playBackFinish() {
+    // The story position is still the one that picked this screen: 2 after the mouse's
+    // episode (nothing to replay), 20 after the parade (nothing to follow).
+    struct Button {
+        const char* frame;
+        int tag;
+        engine::Vec2 from, to;
+        bool present;
+    };
+    const Button buttons[] = {
+        {"pu3last.png", kPreviousTag, {80, 1000}, {80, 690}, singleIntAndroid != 2},
+        {"pu3next.png", kNextTag, {926, 1000}, {926, 690}, singleIntAndroid != 20},
+        {"pu3back.png", kBackTag, {1260, 50}, {950, 50}, true},
+    };
+    for (const Button& b : buttons) {
+        if (!b.present) continue;
+        engine::Sprite* button = engine::Sprite::createWithSpriteFrameName(b.frame);
+        button->setPosition(b.from);
+        button->setTag(b.tag);
+        addChild(button);
+        button->runAction(engine::MoveTo::create(0.7f, b.to));
+    }
+}
+
+void VehicleChooseLayer::onEnter() {
+    exactFit();
+    engine::Layer::onEnter();
+}
+
+void VehicleChooseLayer::registerWithTouchDispatcher() {
+    engine::Director::shared().getTouchDispatcher()->addTargetedDelegate(this, -2147483647, false);
+}
+
+void VehicleChooseLayer::previous() {
+    if (!getChildByTag(kPreviousTag) || sceneChange_.refused(className())) return;
+    singleIntAndroid -= 6;
+    askForVideo();
+}
+
+void VehicleChooseLayer::next() {
+    if (!getChildByTag(kNextTag) || sceneChange_.refused(className())) return;
+    askForVideo();
+}
+
+void VehicleChooseLayer::askForVideo() {
+    if (VideoPlayerManagerANDROID* manager = VideoPlayerManagerANDROID::sharedManagerANDROID())
+        manager->playvideo();
+    // Only a video the host took brings the next screen; a host without "playVideo" leaves this
+    // one, and its buttons (Back too), as they were.
+    if (isPlayANDROID) sceneChange_.claim(className());
+}
+
+bool VehicleChooseLayer::onTouchBegan(engine::Touch* touch) {
+    if (isPlayANDROID) return true;  // a host video is on screen
+    const engine::Vec2 point = convertTouchToNodeSpace(touch);
+    auto hit = [this, &point](int tag) {
+        engine::Node* button = getChildByTag(tag);
+        return button && button->boundingBox().containsPoint(point);
+    };
+    if (hit(kBackTag)) {
+        engine::log("VehicleChooseLayer: back touched");
+        back();
+    }
+    if (hit(kPreviousTag)) previous();
+    if (hit(kNextTag)) next();
+    return true;
+}
+
+void VehicleChooseLayer::back() {
+    if (!sceneChange_.claim(className())) return;
+    engine::Director::shared().replaceScene(
+        engine::TransitionFade::create(0.3f, createMenuScene()));
+    engine::SoundEngine::shared().stopBackgroundMusic();
+}
+
+void VehicleChooseLayer::keyBackClicked() {
+    back();
+}
+
+void VehicleChooseLayer::keyEnterClicked() {
+    next();
+}
+
+void VehicleChooseLayer::keyRightClicked() {
+    next();
+}
+
+void VehicleChooseLayer::keyLeftClicked() {
+    previous();
+}
+
+VehicleChooseLayer::~VehicleChooseLayer() {
+    sendUmengMsg("VehicleChooseLayer", UMengEventTypeEndPage);
+    engine::SpriteFrameCache::shared().removeSpriteFramesFromFile("publicImage.plist");
+    engine::TextureCache::shared().removeUnusedTextures();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The choice screen between the story's episodes, over a curtain: replay the previous episode
+// (not on the first screen), go on to the next (not after the parade), or back to the main menu.
+// The buttons come in over 0.7 s and answer at once. One choice is taken (a video the host took,
+// or Back): until the screen is replaced, further choices are ignored (logged once), as on every
+// screen that changes scene.
+
+#include "engine/scene/Layer.h"
+#include "shell/SceneChangeGuard.h"
+
+class VehicleChooseLayer : public engine::Layer {
+  public:
+    // A new autoreleased choice screen, or null.
+    static VehicleChooseLayer* create();
+    // Reports the page view, sets exact fit, shows the curtain and brings in the buttons for the
+    // story position; touches and keys on.
+    bool init() override;
+    // Exact fit again, then entering as every layer does.
+    void onEnter() override;
+    // One targeted handler at priority -2147483647 that does not swallow.
+    void registerWithTouchDispatcher() override;
+    // Back, previous or next by the button touched. Ignored while a host video plays; always
+    // claims.
+    bool onTouchBegan(engine::Touch* touch) override;
+    // Back to the menu.
+    void keyBackClicked() override;
+    // The next episode, when there is a next button.
+    void keyEnterClicked() override;
+    // The same as Enter.
+    void keyRightClicked() override;
+    // The previous episode, when there is a previous button.
+    void keyLeftClicked() override;
+
+    // Adds the buttons present for the story position (previous tag 0, next tag 1, back tag 2) at
+    // their start points and moves them in over 0.7 s.
+    void playBackFinish();
+    // Fades to a new main menu over 0.3 s and stops the music; the story position stays.
+    void back();
+
+  protected:
+    VehicleChooseLayer() = default;
+    ~VehicleChooseLayer() override;
+
+  private:
+    // Lowers the story position by 6 and asks for that video.
+    void previous();
+    // Asks for the video of the story position.
+    void next();
+    // Asks the host for the video of the story position; once the host took it, the screen
+    // takes no further choice.
+    void askForVideo();
+
+    SceneChangeGuard sceneChange_;
+};

@@ -1,0 +1,123 @@
+// The video story's busiest screens, one frame at a time at 1024 x 768: the elephant game (three
+// glows, three vehicles, the largest animal) just after its right answer, while the particle
+// burst still flies and the air animation runs (1.45 s to 1.75 s after the answer), and the
+// all-vehicles parade with both parades on screen (18 s to 21 s). Measured with the software
+// surface (update and draw) and with the null backend (logic alone).
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "QuietHost.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/host/EngineHost.h"
+#include "engine/host/HostBridge.h"
+#include "engine/render/NullBackend.h"
+#include "engine/scene/Scene.h"
+#include "shell/Globals.h"
+#include "shell/RendererStart.h"
+#include "shell/routing/NativeEntries.h"
+#include "video/AllVehicleLayer.h"
+#include "video/AnimalGameLayer.h"
+#include "video/VideoPlayerManagerANDROID.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+void steps(int n) {
+    for (int i = 0; i < n; ++i) engine::EngineHost::step(kFrame);
+}
+
+// A fresh app on the menu with the story started (the manager has cached the cloud frames).
+void startStory(bool draw) {
+    engine::Log::setEcho(false);
+    resetLaunchForTests();
+    registerRendererStart();
+    engine::HostBridge::setShared(&quietHost());
+    engine::EngineHost::setBackendFactory(
+        draw ? engine::EngineHost::softwareBackendFactory()
+             : [](int, int) { return std::make_unique<engine::NullBackend>(); });
+    engine::EngineHost::setPaths(WHEELORA_ASSETS, "/tmp");
+    engine::EngineHost::init(1024, 768);
+    wheeloraNativeCallback();
+    steps(1);
+    VideoPlayerManagerANDROID::sharedManagerANDROID();
+}
+
+// Frames of a screen that `setUp` brings to its busy moment (false when it did not), set up anew
+// every `window` frames so that every measured frame falls in that moment.
+void busyFrames(benchmark::State& state, bool draw, bool (*setUp)(), int window) {
+    startStory(draw);
+    if (!setUp()) {
+        state.SkipWithError("the screen did not reach its busy moment");
+        return;
+    }
+    int frame = 0;
+    for (auto _ : state) {
+        engine::EngineHost::step(kFrame);
+        if (++frame == window) {
+            state.PauseTiming();
+            setUp();
+            frame = 0;
+            state.ResumeTiming();
+        }
+    }
+    engine::EngineHost::setBackendFactory(nullptr);
+}
+
+// The elephant game, answered 1.45 s ago: the cloud's first frame, the burst still alive.
+// False when the touch missed the train.
+bool elephantAnswered() {
+    singleIntAndroid = 15;
+    wheeloraNativeChangeScene();
+    wheeloraNativeSetTouch();
+    steps(30);
+    engine::EngineHost::touchesBegin(1, 520, 768 - 164);  // the train
+    engine::EngineHost::touchesEnd(1, 520, 768 - 164);
+    steps(88);
+    engine::Scene* scene = engine::Director::shared().getRunningScene();
+    auto* game = scene && !scene->getChildren().empty()
+                     ? dynamic_cast<AnimalGameLayer*>(scene->getChildren().front().get())
+                     : nullptr;
+    return game && game->isAnswered();
+}
+
+void BM_AnimalAnswerFrameDrawn(benchmark::State& state) {
+    busyFrames(state, true, elephantAnswered, 18);
+}
+BENCHMARK(BM_AnimalAnswerFrameDrawn)->Unit(benchmark::kMillisecond)->Repetitions(9);
+
+void BM_AnimalAnswerFrameLogic(benchmark::State& state) {
+    busyFrames(state, false, elephantAnswered, 18);
+}
+BENCHMARK(BM_AnimalAnswerFrameLogic)->Unit(benchmark::kMicrosecond)->Repetitions(9);
+
+// The parade, 18 s in: the near parade's train and plane and the far parade's first four vehicles
+// drive, words show. False when the far parade has not come.
+bool bothParades() {
+    singleIntAndroid = 18;
+    wheeloraNativeChangeScene();
+    wheeloraNativeSetTouch();
+    steps(18 * 60);
+    engine::Scene* scene = engine::Director::shared().getRunningScene();
+    auto* parade = scene && !scene->getChildren().empty()
+                       ? dynamic_cast<AllVehicleLayer*>(scene->getChildren().front().get())
+                       : nullptr;
+    return parade && parade->isRightParadeIn() && parade->getChildByTag(6);
+}
+
+void BM_ParadeFrameDrawn(benchmark::State& state) {
+    busyFrames(state, true, bothParades, 180);
+}
+BENCHMARK(BM_ParadeFrameDrawn)->Unit(benchmark::kMillisecond)->Repetitions(9);
+
+void BM_ParadeFrameLogic(benchmark::State& state) {
+    busyFrames(state, false, bothParades, 180);
+}
+BENCHMARK(BM_ParadeFrameLogic)->Unit(benchmark::kMicrosecond)->Repetitions(9);
+
+}  // namespace
+
+BENCHMARK_MAIN();
