@@ -136,12 +136,13 @@ class SdlBackend : public RenderBackend {
                      const Color4B& c, int mode);
     void drawGeometry(SDL_Texture* tex, const Vec2 p[4], const Vec2 uv[4], const Color4B& c);
     // The pre-drawn copy for key, of dw x dh pixels, made by draw (into a clear target of that
-    // size) when the key has been drawn for enough frames in a row; null when the quad is to be
+    // size) once the key has been drawn in enough recent frames; null when the quad is to be
     // drawn as it is.
     Prescaled* prescaledFor(TextureEntry& e, const PrescaleKey& key, int dw, int dh,
                             const std::function<bool()>& draw);
-    // Draws a textured quad at an angle as an unscaled copy of a pre-drawn copy of it; false when
-    // there is none yet, so geometry must draw it.
+    // Draws a textured quad at an angle as an unscaled copy: of its pre-drawn copy when held, else
+    // of a scratch picture it is drawn on. False (geometry must draw it) when it is tinted, off or
+    // larger than the target, or SDL refuses.
     bool copyTurned(TextureEntry& e, const Vec2 p[4], const Vec2 uv[4], const Color4B& c, int mode);
     void dropPrescaled(std::list<Prescaled>::iterator it);
     void dropPrescaledOf(TextureEntry& e);
