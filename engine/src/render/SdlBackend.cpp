@@ -39,12 +39,13 @@ struct PrescaleKeyHash {
     template <class K>
     std::size_t operator()(const K& k) const {
         std::size_t h = 0;
-        for (int v : {k.x, k.y, k.w, k.h, k.dw, k.dh}) h = h * 1000003u ^ std::size_t(unsigned(v));
+        for (int v : k.v) h = h * 1000003u ^ std::size_t(unsigned(v));
         return h;
     }
 };
 
-// One pre-scaled copy: a source rectangle of a texture scaled once to the size it is drawn at.
+// One pre-drawn copy: a source rectangle of a texture scaled once to the size it is drawn at, or
+// a quad drawn once at its angle onto clear pixels.
 struct SdlBackend::Prescaled {
     TextureEntry* owner = nullptr;
     PrescaleKey key{};
@@ -63,7 +64,7 @@ struct SdlBackend::TextureEntry {
     std::vector<std::list<Prescaled>::iterator> prescaled;
     struct Candidate {
         long lastFrame = 0;
-        int frames = 0;  // frames in a row it was drawn at this size
+        int frames = 0;  // frames it was drawn in, none more than kPrescaleGapFrames apart
     };
     std::unordered_map<PrescaleKey, Candidate, PrescaleKeyHash> candidates;
 };
@@ -169,14 +170,16 @@ bool SdlBackend::makeTarget() {
     return true;
 }
 
-void SdlBackend::dropStrip() {
+void SdlBackend::dropWorkTextures() {
     if (strip_) SDL_DestroyTexture(strip_);
     strip_ = nullptr;
+    if (scratch_) SDL_DestroyTexture(scratch_->texture);
+    scratch_.reset();
 }
 
 SdlBackend::~SdlBackend() {
     releaseAllTextures();
-    dropStrip();
+    dropWorkTextures();
     if (target_) SDL_DestroyTexture(target_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -337,43 +340,121 @@ void SdlBackend::dropPrescaledOf(TextureEntry& e) {
     while (!e.prescaled.empty()) dropPrescaled(e.prescaled.back());
 }
 
-SDL_Texture* SdlBackend::prescaledFor(TextureEntry& e, const PrescaleKey& key) {
+SdlBackend::Prescaled* SdlBackend::prescaledFor(TextureEntry& e, const PrescaleKey& key, int dw,
+                                                int dh, const std::function<bool()>& draw) {
     for (auto it : e.prescaled)
         if (it->key == key) {
             it->lastUsed = frame_;
             prescaled_.splice(prescaled_.begin(), prescaled_, it);
-            return it->texture;
+            return &*it;
         }
-    // Only a size held for some frames in a row is worth a copy: an animated scale never is.
+    // Only a key seen in several recent frames is worth a copy: an animated scale or angle never
+    // comes back. A quad moving at one angle comes back to a few whole-pixel shapes in turn.
     if (e.candidates.size() > 256)
         for (auto c = e.candidates.begin(); c != e.candidates.end();)
-            c = c->second.lastFrame < frame_ - 1 ? e.candidates.erase(c) : std::next(c);
+            c = c->second.lastFrame < frame_ - kPrescaleGapFrames ? e.candidates.erase(c)
+                                                                  : std::next(c);
     TextureEntry::Candidate& c = e.candidates[key];
-    if (c.lastFrame != frame_) c.frames = c.lastFrame == frame_ - 1 ? c.frames + 1 : 1;
+    if (c.lastFrame != frame_)
+        c.frames = c.lastFrame >= frame_ - kPrescaleGapFrames ? c.frames + 1 : 1;
     c.lastFrame = frame_;
-    const std::size_t bytes = std::size_t(key.dw) * std::size_t(key.dh) * 4;
+    const std::size_t bytes = std::size_t(dw) * std::size_t(dh) * 4;
     if (c.frames < kPrescaleAfterFrames || bytes > kPrescaleBudgetBytes / 4) return nullptr;
     while (!prescaled_.empty() && prescaledBytes_ + bytes > kPrescaleBudgetBytes)
         dropPrescaled(std::prev(prescaled_.end()));
 
-    // Scaled by SDL's own scaler, unblended, exactly as a scaled copy samples its source.
-    SDL_Texture* scaled =
-        SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, key.dw, key.dh);
-    if (!scaled) return nullptr;
-    const SDL_Rect src{key.x, key.y, key.w, key.h};
-    e.state.apply(e.texture, SDL_BLENDMODE_NONE, Color4B{255, 255, 255, 255});
-    bool ok = SDL_SetRenderTarget(renderer_, scaled) == 0 &&
-              SDL_RenderCopy(renderer_, e.texture, &src, nullptr) == 0;
+    SDL_Texture* made = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, dw, dh);
+    if (!made) return nullptr;
+    bool ok = SDL_SetRenderTarget(renderer_, made) == 0;
+    if (ok) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        ok = SDL_RenderClear(renderer_) == 0 && draw();
+    }
     SDL_SetRenderTarget(renderer_, target_);
     if (!ok) {
-        SDL_DestroyTexture(scaled);
+        SDL_DestroyTexture(made);
         return nullptr;
     }
     e.candidates.erase(key);
-    prescaled_.push_front(Prescaled{&e, key, scaled, TextureState(), frame_, bytes});
+    prescaled_.push_front(Prescaled{&e, key, made, TextureState(), frame_, bytes});
     e.prescaled.push_back(prescaled_.begin());
     prescaledBytes_ += bytes;
-    return scaled;
+    return &prescaled_.front();
+}
+
+bool SdlBackend::copyTurned(TextureEntry& e, const Vec2 p[4], const Vec2 uv[4], const Color4B& c,
+                            int mode) {
+    // SDL's geometry tints texels otherwise than a copy's colour modulation does (by up to 40 on
+    // tinted translucent particles): only untinted quads go through copies.
+    if (c.r != 255 || c.g != 255 || c.b != 255) return false;
+    // SDL's software geometry truncates its corners to whole pixels, so a quad moved by whole
+    // pixels draws the same pixels moved: its copy is keyed by its corners from its bounds'
+    // top-left and its uv, and holds while it moves at one angle and scale.
+    int ix[4], iy[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!(std::fabs(p[i].x) < 1e6f && std::fabs(p[i].y) < 1e6f)) return false;
+        ix[i] = int(p[i].x);
+        iy[i] = int(p[i].y);
+    }
+    const int x0 = std::min({ix[0], ix[1], ix[2], ix[3]});
+    const int y0 = std::min({iy[0], iy[1], iy[2], iy[3]});
+    const int w = std::max({ix[0], ix[1], ix[2], ix[3]}) - x0 + 1;
+    const int h = std::max({iy[0], iy[1], iy[2], iy[3]}) - y0 + 1;
+    // Off the target or bigger than it: not worth a copy.
+    if (x0 >= width_ || y0 >= height_ || x0 + w <= 0 || y0 + h <= 0 || w > width_ || h > height_)
+        return false;
+    PrescaleKey key;
+    key.v[0] = 1;
+    for (int i = 0; i < 4; ++i) {
+        key.v[1 + 2 * i] = ix[i] - x0;
+        key.v[2 + 2 * i] = iy[i] - y0;
+        std::memcpy(&key.v[9 + 2 * i], &uv[i].x, sizeof(float));
+        std::memcpy(&key.v[10 + 2 * i], &uv[i].y, sizeof(float));
+    }
+    const auto drawUnblended = [&] {
+        // The texels as they are, unblended: blending and colour come with the copy.
+        Vec2 at[4];
+        for (int i = 0; i < 4; ++i) at[i] = Vec2(float(ix[i] - x0), float(iy[i] - y0));
+        e.state.apply(e.texture, SDL_BLENDMODE_NONE, Color4B{255, 255, 255, 255});
+        drawGeometry(e.texture, at, uv, Color4B{255, 255, 255, 255});
+        --geometry_;
+        return true;
+    };
+    // Pixels outside the quad are clear, so the copy blends even where the quad would not.
+    const SDL_BlendMode blend =
+        SDL_BlendMode(mode) == SDL_BLENDMODE_ADD ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const SDL_Rect dst{x0, y0, w, h};
+    if (Prescaled* made = prescaledFor(e, key, w, h, drawUnblended)) {
+        made->state.apply(made->texture, blend, c);
+        SDL_RenderCopy(renderer_, made->texture, nullptr, &dst);
+        ++copies_;
+        return true;
+    }
+    // Not held (yet): the same through a scratch picture, which SDL blends faster than geometry.
+    if (!scratch_ || scratch_->key.v[0] < w || scratch_->key.v[1] < h) {
+        const int sw = std::max(w, scratch_ ? scratch_->key.v[0] : 0);
+        const int sh = std::max(h, scratch_ ? scratch_->key.v[1] : 0);
+        if (scratch_) SDL_DestroyTexture(scratch_->texture);
+        scratch_.reset();
+        SDL_Texture* t = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, sw, sh);
+        if (!t) return false;
+        scratch_.reset(new Prescaled{nullptr, PrescaleKey{{sw, sh}}, t, TextureState(), 0,
+                                     std::size_t(sw) * std::size_t(sh) * 4});
+    }
+    const SDL_Rect area{0, 0, w, h};
+    bool ok = SDL_SetRenderTarget(renderer_, scratch_->texture) == 0;
+    if (ok) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        ok = SDL_RenderFillRect(renderer_, &area) == 0 && drawUnblended();
+    }
+    SDL_SetRenderTarget(renderer_, target_);
+    if (!ok) return false;
+    scratch_->state.apply(scratch_->texture, blend, c);
+    SDL_RenderCopy(renderer_, scratch_->texture, &area, &dst);
+    ++copies_;
+    return true;
 }
 
 void SdlBackend::drawQuad(const Quad& q) {
@@ -426,6 +507,7 @@ void SdlBackend::drawQuad(const Quad& q) {
                                blends && (e->opaque || q.opaqueSource) ? SDL_BLENDMODE_NONE : mode))
         return;
     flushClear();
+    if (prescaling_ && copyTurned(*e, p, uv, c, mode)) return;
     e->state.apply(e->texture, blends && e->opaque ? SDL_BLENDMODE_NONE : mode, c);
     drawGeometry(e->texture, p, uv, c);
 }
@@ -475,15 +557,19 @@ bool SdlBackend::copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4],
                 flushClear();
             }
         }
-        SDL_Texture* scaled = nullptr;
-        if (prescaling_ && flip == 0 && (dw != src.w || dh != src.h))
-            scaled = prescaledFor(e, PrescaleKey{src.x, src.y, src.w, src.h, dw, dh});
+        Prescaled* scaled = nullptr;
+        if (prescaling_ && flip == 0 && (dw != src.w || dh != src.h)) {
+            const PrescaleKey key{{0, src.x, src.y, src.w, src.h, dw, dh}};
+            // Scaled by SDL's own scaler, unblended, exactly as a scaled copy samples its source.
+            scaled = prescaledFor(e, key, dw, dh, [&] {
+                e.state.apply(e.texture, SDL_BLENDMODE_NONE, Color4B{255, 255, 255, 255});
+                return SDL_RenderCopy(renderer_, e.texture, &src, nullptr) == 0;
+            });
+        }
         if (scaled) {
-            auto it = std::find_if(e.prescaled.begin(), e.prescaled.end(),
-                                   [scaled](auto& s) { return s->texture == scaled; });
-            (*it)->state.apply(scaled, mode, c);
+            scaled->state.apply(scaled->texture, mode, c);
             const SDL_FRect dst{p[2].x, p[2].y, float(dw), float(dh)};
-            SDL_RenderCopyF(renderer_, scaled, nullptr, &dst);
+            SDL_RenderCopyF(renderer_, scaled->texture, nullptr, &dst);
         } else {
             e.state.apply(e.texture, mode, c);
             const SDL_FRect dst{p[2].x, p[2].y, w, h};
@@ -587,7 +673,7 @@ bool SdlBackend::resize(int w, int h) {
         return false;
     }
     if (w == width_ && h == height_) return true;
-    dropStrip();
+    dropWorkTextures();
     if (window_) {
         SDL_SetWindowSize(window_, w, h);
         width_ = w;

@@ -112,6 +112,44 @@ std::vector<std::uint8_t> drawTheOldWay(const std::vector<Quad>& quads) {
     return out;
 }
 
+// The quads drawn as SDL geometry with one colour, the way the backend draws quads at an angle
+// without its copies, onto an ARGB8888 software surface of kSide x kSide (design points are
+// pixels, y up). Textures are straight, not opaque.
+std::vector<std::uint8_t> drawAsGeometry(const std::vector<Quad>& quads) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    for (const Quad& q : quads) {
+        const Texture& t = *q.texture;
+        const std::vector<std::uint8_t>& px = t.pixels();
+        SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, t.width(), t.height());
+        void* dst = nullptr;
+        int pitch = 0;
+        SDL_LockTexture(tex, nullptr, &dst, &pitch);
+        SDL_ConvertPixels(t.width(), t.height(), SDL_PIXELFORMAT_RGBA32, px.data(), t.width() * 4,
+                          SDL_PIXELFORMAT_ARGB8888, dst, pitch);
+        SDL_UnlockTexture(tex);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) {
+            v[i].position = SDL_FPoint{q.pos[i].x, float(kSide) - q.pos[i].y};
+            v[i].color = SDL_Color{q.color.r, q.color.g, q.color.b, q.color.a};
+            v[i].tex_coord = SDL_FPoint{q.uv[i].x, q.uv[i].y};
+        }
+        static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
+        SDL_RenderGeometry(r, tex, v, 4, kIndices, 6);
+        SDL_DestroyTexture(tex);
+    }
+    std::vector<std::uint8_t> out(std::size_t(kSide) * kSide * 4);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), kSide * 4);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+    return out;
+}
+
 // The largest channel difference between two pictures, and how many pixels differ over 4.
 struct Difference {
     int largest = 0;
@@ -246,6 +284,58 @@ TEST_F(SdlFastPathTest, EveryShortcutDrawsWhatThePlainPathDraws) {
         const Difference d = compare(frame(), drawTheOldWay(quads));
         EXPECT_EQ(d.over, 0) << "veil " << int(alpha) << ": largest difference " << d.largest;
     }
+}
+
+TEST_F(SdlFastPathTest, QuadsHeldAtAnAngleDrawWhatGeometryDraws) {
+    // Sprites at fixed angles, scaled, faded and tinted, moving by fractions of a pixel every
+    // frame, and one turning: drawn as copies of pre-drawn copies once held, through the scratch
+    // picture before. Each frame is compared with SDL's geometry drawing the same quads.
+    Texture* sheet = mixedSheet();
+    SpriteFrame* opaque =
+        SpriteFrame::create(sheet, Rect(0, 0, 32, 32), false, Vec2(), Size(32, 32), "o");
+    SpriteFrame* soft =
+        SpriteFrame::create(sheet, Rect(32, 0, 32, 32), false, Vec2(), Size(32, 32), "s");
+    ASSERT_TRUE(opaque && soft);
+    Scene* scene = Scene::create();
+    struct Placed {
+        Sprite* sprite;
+        float x, y, dx, dy;
+    };
+    std::vector<Placed> placed;
+    auto place = [&](SpriteFrame* f, float x, float y, float angle, float scale, float dx,
+                     float dy) {
+        Sprite* s = Sprite::createWithSpriteFrame(f);
+        s->setRotation(angle);
+        s->setScale(scale);
+        scene->addChild(s);
+        placed.push_back({s, x, y, dx, dy});
+        return s;
+    };
+    place(opaque, 30, 40, -10, 1.0f, 0.37f, 0.21f);
+    place(soft, 80, 90, 11, 1.3f, -0.29f, 0.43f);
+    place(opaque, 90, 30, 33, 0.9f, 0.5f, -0.5f)->setOpacity(150);
+    place(soft, 40, 95, -47, 1.0f, 0.13f, -0.61f);
+    place(soft, -4, 64, 20, 1.0f, 0.0f, 0.3f);                     // partly off the target
+    Sprite* tinted = place(soft, 100, 100, 25, 0.8f, 0.3f, 0.1f);  // a tinted particle
+    tinted->setColor(Color3B{255, 251, 66});
+    tinted->setOpacity(122);
+    Sprite* turning = place(soft, 64, 64, 0, 1.1f, 0.2f, 0.2f);  // a new angle every frame
+
+    director().setRenderBackend(recorder_.get());
+    director().runWithScene(scene);
+    for (int i = 0; i < 12; ++i) {
+        for (Placed& p : placed) p.sprite->setPosition(p.x + p.dx * i, p.y + p.dy * i);
+        turning->setRotation(3.0f + 7.0f * float(i));
+        step();
+        const std::vector<std::uint8_t> expected = drawAsGeometry(recorder_->quads);
+        const Difference d = compare(frame(), expected);
+        EXPECT_EQ(d.over, 0) << "frame " << i << ": largest difference " << d.largest;
+    }
+    // The held angles have their copies (a moving one a few whole-pixel shapes); the turning one
+    // went through the scratch picture; only the tinted one was left to geometry.
+    EXPECT_GE(backend_->prescaledHeld(), 5u);
+    EXPECT_EQ(backend_->geometryDrawn(), 12);
+    EXPECT_LE(backend_->prescaledBytes(), SdlBackend::kPrescaleBudgetBytes);
 }
 
 TEST_F(SdlFastPathTest, PrescaledCopiesStayWithinTheirBudgetAndGoWhenUnused) {

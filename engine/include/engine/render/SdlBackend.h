@@ -13,10 +13,13 @@
 // The software path is kept on SDL's fast blitters: the target and every texture are ARGB8888
 // (SDL has no fast scaled or blended blitters for RGBA byte order); a copy whose source texels
 // are all opaque (the texture's, or the sprite frame's rectangle) is drawn unblended; a copy drawn
-// at the same scaled size for several frames in a row is scaled once into a pre-scaled copy that
-// later frames copy unscaled (kept within kPrescaleBudgetBytes, least recently used dropped first,
-// and never made for sizes that change from frame to frame, such as a pop-in); a translucent
-// solid rectangle (a fade's veil) is blended as copies of a strip of its colour; and the clear is
+// at the same scaled size in several recent frames is scaled once into a pre-scaled copy that
+// later frames copy unscaled, and a quad at an angle is drawn once onto clear pixels the same way
+// (kept within kPrescaleBudgetBytes together, least recently used dropped first, and never made
+// for sizes or angles that change from frame to frame, such as a pop-in), and one not held yet is
+// drawn onto a scratch picture first and copied from there (SDL blends a copy several times faster
+// than it draws blended geometry; the scratch is at most the target's size); a translucent solid
+// rectangle (a fade's veil) is blended as copies of a strip of its colour; and the clear is
 // skipped when the first quad of a frame is an opaque copy over the whole target.
 //
 // Blending: SDL's software renderer has only its fixed blend modes, so premultiplied textures are
@@ -29,7 +32,9 @@
 // The window backend draws each frame into a target texture and copies it to the window, so the
 // last frame can always be read back for a snapshot.
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -55,8 +60,10 @@ class SdlBackend : public RenderBackend {
   public:
     // The most bytes the pre-scaled copies may hold together.
     static constexpr std::size_t kPrescaleBudgetBytes = std::size_t{16} << 20;
-    // Frames in a row a copy must be drawn at one scaled size before it is pre-scaled.
+    // Frames a copy must be drawn in at one scaled size (or a quad at one angle and whole-pixel
+    // shape), none more than kPrescaleGapFrames apart, before it is pre-drawn.
     static constexpr int kPrescaleAfterFrames = 3;
+    static constexpr int kPrescaleGapFrames = 8;
     // Frames a pre-scaled copy stays unused before it is dropped.
     static constexpr int kPrescaleIdleFrames = 60;
 
@@ -111,12 +118,11 @@ class SdlBackend : public RenderBackend {
   private:
     struct TextureEntry;
     struct Prescaled;
+    // What a pre-drawn copy holds: a scaled source rectangle (kind 0: x, y, w, h, drawn w, h) or
+    // a turned quad (kind 1: its whole-pixel corners from its bounds' top-left, then its uv bits).
     struct PrescaleKey {
-        int x, y, w, h;  // source rectangle
-        int dw, dh;      // drawn size in whole pixels
-        bool operator==(const PrescaleKey& o) const {
-            return x == o.x && y == o.y && w == o.w && h == o.h && dw == o.dw && dh == o.dh;
-        }
+        std::array<int, 17> v{};
+        bool operator==(const PrescaleKey& o) const { return v == o.v; }
     };
 
     SdlBackend() = default;
@@ -129,9 +135,15 @@ class SdlBackend : public RenderBackend {
     bool copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4], const Vec2 uv[4],
                      const Color4B& c, int mode);
     void drawGeometry(SDL_Texture* tex, const Vec2 p[4], const Vec2 uv[4], const Color4B& c);
-    // The pre-scaled copy for key, made when the key has been drawn for enough frames in a row;
-    // null when the source is to be scaled as it is drawn.
-    SDL_Texture* prescaledFor(TextureEntry& e, const PrescaleKey& key);
+    // The pre-drawn copy for key, of dw x dh pixels, made by draw (into a clear target of that
+    // size) once the key has been drawn in enough recent frames; null when the quad is to be
+    // drawn as it is.
+    Prescaled* prescaledFor(TextureEntry& e, const PrescaleKey& key, int dw, int dh,
+                            const std::function<bool()>& draw);
+    // Draws a textured quad at an angle as an unscaled copy: of its pre-drawn copy when held, else
+    // of a scratch picture it is drawn on. False (geometry must draw it) when it is tinted, off or
+    // larger than the target, or SDL refuses.
+    bool copyTurned(TextureEntry& e, const Vec2 p[4], const Vec2 uv[4], const Color4B& c, int mode);
     void dropPrescaled(std::list<Prescaled>::iterator it);
     void dropPrescaledOf(TextureEntry& e);
     // Clears the target now if the frame's clear is still pending.
@@ -139,7 +151,8 @@ class SdlBackend : public RenderBackend {
     // Draws a translucent solid rectangle as copies of a strip of its colour, which SDL blends
     // several times faster than a blended fill. False when the strip cannot be made.
     bool fillThroughStrip(const SDL_FRect& r, const Color4B& c);
-    void dropStrip();
+    // Frees the strip and the scratch picture (made again on use).
+    void dropWorkTextures();
 
     static constexpr int kStripRows = 32;
 
@@ -163,6 +176,8 @@ class SdlBackend : public RenderBackend {
     SDL_Texture* strip_ = nullptr;  // a target-wide strip of one colour, for translucent fills
     std::uint32_t stripColour_ = 0;
     std::uint8_t stripAlpha_ = 255;
+    // Where a turned quad not held yet is drawn before it is copied (key.v[0..1]: its size).
+    std::unique_ptr<Prescaled> scratch_;
     std::list<Prescaled> prescaled_;  // most recently used first
     std::size_t prescaledBytes_ = 0;
 };
