@@ -75,18 +75,6 @@ class ChooseTest : public GameTest {
         return game()->getShelfSprites().at(static_cast<std::size_t>(slotTag - 201)).get();
     }
 
-    static void touchDown(const engine::Vec2& p, int id = 1) {
-        const engine::Vec2 px = engine::View::shared().designToPixel(p);
-        engine::EngineHost::touchesBegin(id, px.x, px.y);
-    }
-    static void touchMove(const engine::Vec2& p, int id = 1) {
-        const engine::Vec2 px = engine::View::shared().designToPixel(p);
-        engine::EngineHost::touchesMove({id}, {px.x}, {px.y});
-    }
-    static void touchUp(const engine::Vec2& p, int id = 1) {
-        const engine::Vec2 px = engine::View::shared().designToPixel(p);
-        engine::EngineHost::touchesEnd(id, px.x, px.y);
-    }
     // A finger from one design point to another, a frame per step.
     static void drag(const engine::Vec2& from, const engine::Vec2& to) {
         touchDown(from);

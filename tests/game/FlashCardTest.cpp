@@ -107,11 +107,9 @@ class FlashCardTest : public GameTest {
 
     // A finger that goes down at one design point, moves to another and goes up there.
     static void swipe(const engine::Vec2& from, const engine::Vec2& to, int id = 1) {
-        const engine::Vec2 a = engine::View::shared().designToPixel(from);
-        const engine::Vec2 b = engine::View::shared().designToPixel(to);
-        engine::EngineHost::touchesBegin(id, a.x, a.y);
-        engine::EngineHost::touchesMove({id}, {b.x}, {b.y});
-        engine::EngineHost::touchesEnd(id, b.x, b.y);
+        touchDown(from, id);
+        touchMove(to, id);
+        touchUp(to, id);
     }
 
     // The tags 101..112 and 201..212 that are present: texts and pictures of any page.

@@ -112,11 +112,24 @@ class GameTest : public ::testing::Test {
 
     static bool key(int code) { return engine::EngineHost::keyDown(code); }
 
-    // A tap at a design point (origin bottom left), converted to the surface's pixels.
-    static void tap(const engine::Vec2& design, int id = 1) {
+    // A finger down, moved or up at a design point (origin bottom left), converted to the
+    // surface's pixels as a host hands them over.
+    static void touchDown(const engine::Vec2& design, int id = 1) {
         const engine::Vec2 px = engine::View::shared().designToPixel(design);
         engine::EngineHost::touchesBegin(id, px.x, px.y);
+    }
+    static void touchMove(const engine::Vec2& design, int id = 1) {
+        const engine::Vec2 px = engine::View::shared().designToPixel(design);
+        engine::EngineHost::touchesMove({id}, {px.x}, {px.y});
+    }
+    static void touchUp(const engine::Vec2& design, int id = 1) {
+        const engine::Vec2 px = engine::View::shared().designToPixel(design);
         engine::EngineHost::touchesEnd(id, px.x, px.y);
+    }
+    // A tap at a design point.
+    static void tap(const engine::Vec2& design, int id = 1) {
+        touchDown(design, id);
+        touchUp(design, id);
     }
 
     static engine::Scene* running() { return engine::Director::shared().getRunningScene(); }

@@ -51,16 +51,6 @@ class PuzzleTest : public GameTest {
         runFor(0.55);
     }
 
-    static engine::Vec2 px(const engine::Vec2& design) {
-        return engine::View::shared().designToPixel(design);
-    }
-    static void fingerDown(const engine::Vec2& design, int id = 1) {
-        engine::EngineHost::touchesBegin(id, px(design).x, px(design).y);
-    }
-    static void fingerUp(const engine::Vec2& design, int id = 1) {
-        engine::EngineHost::touchesEnd(id, px(design).x, px(design).y);
-    }
-
     // Where a piece is on the screen.
     static engine::Vec2 onScreen(engine::Node* piece) {
         return piece->getParent()->convertToWorldSpace(piece->getPosition());
@@ -90,8 +80,8 @@ class PuzzleTest : public GameTest {
     static void placeAllByTouch(PuzzlePicLayer* layer) {
         for (int n = 0; n < 12 && !layer->getTrayPieces().empty(); ++n) {
             engine::Sprite* piece = trayPiece(layer, 0);
-            fingerDown(onScreen(piece));
-            fingerUp(kFarAway);
+            touchDown(onScreen(piece));
+            touchUp(kFarAway);
             runFor(0.55);
         }
     }
@@ -139,7 +129,7 @@ TEST_F(PuzzleTest, SixLevelsByTouchShowEachVehicleOnceThenTheWin) {
     // A picked piece shows its big picture at 0.8 and its outline blinks until the release.
     engine::Sprite* first = trayPiece(layer, 0);
     const engine::Vec2 slot = first->getPosition();
-    fingerDown(onScreen(first));
+    touchDown(onScreen(first));
     engine::Node* outline = outlineOf(layer, first);
     ASSERT_NE(outline, nullptr);
     runFor(0.3);
@@ -147,7 +137,7 @@ TEST_F(PuzzleTest, SixLevelsByTouchShowEachVehicleOnceThenTheWin) {
     EXPECT_EQ(first->getPosition(), slot);
     EXPECT_EQ(outline->numberOfRunningActions(), 1);
     EXPECT_TRUE(shows(first, entryOf(layer, first->getTag())["bigImage"].asString()));
-    fingerUp(kFarAway);
+    touchUp(kFarAway);
     runFor(0.3);
     // Placed, it keeps its big picture, now at full size: the big pictures tile the shadow.
     EXPECT_FLOAT_EQ(first->getScale(), 1.0f);
@@ -277,8 +267,8 @@ TEST_F(PuzzleTest, DealingThreeAtTheStartThenOnePerRefillIntoTheFreedSlot) {
     // The middle piece placed: one new piece, into slot "2" only.
     engine::Sprite* left = trayPiece(layer, 0);
     engine::Sprite* right = trayPiece(layer, 2);
-    fingerDown(onScreen(trayPiece(layer, 1)));
-    fingerUp(kFarAway);
+    touchDown(onScreen(trayPiece(layer, 1)));
+    touchUp(kFarAway);
     runFor(0.55);
     EXPECT_EQ(effectTimes("flyin.wav").size(), 4u);
     ASSERT_EQ(layer->getTrayPieces().size(), 3u);
@@ -429,9 +419,9 @@ TEST_F(PuzzleTest, APiecePlacedDuringItsFlightEndsAtItsOutlineUprightAndShown) {
     engine::Sprite* piece = trayPiece(layer, 0);
     ASSERT_FALSE(piece->isVisible());
     engine::Node* outline = outlineOf(layer, piece);
-    fingerDown(onScreen(piece));
+    touchDown(onScreen(piece));
     ASSERT_EQ(layer->getSelectedTag(), piece->getTag());
-    fingerUp(kFarAway);
+    touchUp(kFarAway);
     runFor(0.6);  // longer than what was left of the flight
     EXPECT_TRUE(piece->isVisible());
     EXPECT_EQ(piece->getPosition(), outline->getPosition());
@@ -447,7 +437,7 @@ TEST_F(PuzzleTest, APiecePutBackDuringItsFlightIsAtItsSlotUprightWhenThePutBackE
     engine::Sprite* piece = trayPiece(layer, 1);
     ASSERT_FALSE(piece->isVisible());
     ASSERT_NE(piece->getPosition(), kSlots[1]);
-    fingerDown(onScreen(piece));
+    touchDown(onScreen(piece));
     ASSERT_EQ(layer->getSelectedTag(), piece->getTag());
     focusTo(2);
     key(kEnter);  // puts the finger's piece back first; the third slot's piece is still flying
@@ -457,7 +447,7 @@ TEST_F(PuzzleTest, APiecePutBackDuringItsFlightIsAtItsSlotUprightWhenThePutBackE
     EXPECT_FLOAT_EQ(piece->getScale(), 1);
     EXPECT_TRUE(piece->isVisible());
     EXPECT_EQ(piece->numberOfRunningActions(), 0);
-    fingerUp(kFarAway);
+    touchUp(kFarAway);
     frames(1);
     EXPECT_EQ(piece->getPosition(), kSlots[1]) << "the released finger no longer holds a pick";
 }
@@ -478,17 +468,17 @@ TEST_F(PuzzleTest, OneFingerAtATimeHoldsThePick) {
     engine::Sprite* a = trayPiece(layer, 0);
     engine::Sprite* b = trayPiece(layer, 1);
     engine::Node* outlineB = outlineOf(layer, b);
-    fingerDown(onScreen(a), 1);
-    fingerDown(onScreen(b), 2);  // ignored: finger 1 holds the pick
+    touchDown(onScreen(a), 1);
+    touchDown(onScreen(b), 2);  // ignored: finger 1 holds the pick
     frames(1);
     EXPECT_EQ(layer->getSelectedTag(), a->getTag());
     EXPECT_FLOAT_EQ(b->getScale(), 1);
     EXPECT_EQ(outlineB->numberOfRunningActions(), 0);
-    fingerUp(kFarAway, 2);  // places nothing
+    touchUp(kFarAway, 2);  // places nothing
     runFor(0.3);
     EXPECT_EQ(layer->getTrayPieces().size(), 3u);
     EXPECT_EQ(layer->getSelectedTag(), a->getTag());
-    fingerUp(kFarAway, 1);
+    touchUp(kFarAway, 1);
     runFor(0.3);
     EXPECT_EQ(a->getPosition(), outlineOf(layer, a)->getPosition());
     EXPECT_EQ(b->getPosition(), kSlots[1]);
@@ -497,15 +487,15 @@ TEST_F(PuzzleTest, OneFingerAtATimeHoldsThePick) {
     // A cancelled finger puts its pick back, and the next finger can pick.
     runFor(0.3);
     engine::Sprite* c = trayPiece(layer, 1);
-    fingerDown(onScreen(c), 3);
+    touchDown(onScreen(c), 3);
     engine::EngineHost::touchesCancel({3}, {0}, {0});
     runFor(0.3);
     EXPECT_EQ(layer->getSelectedTag(), -1);
     EXPECT_FLOAT_EQ(c->getScale(), 1);
     EXPECT_EQ(outlineOf(layer, c)->numberOfRunningActions(), 0);
-    fingerDown(onScreen(b), 4);
+    touchDown(onScreen(b), 4);
     EXPECT_EQ(layer->getSelectedTag(), b->getTag());
-    fingerUp(kFarAway, 4);
+    touchUp(kFarAway, 4);
 }
 
 TEST_F(PuzzleTest, EnterWhileAFingerHoldsAPickPutsItBackThenPlacesTheFocusedPiece) {
@@ -515,7 +505,7 @@ TEST_F(PuzzleTest, EnterWhileAFingerHoldsAPickPutsItBackThenPlacesTheFocusedPiec
     engine::Sprite* focused = trayPiece(layer, 1);
     engine::Node* heldOutline = outlineOf(layer, held);
     focusTo(1);
-    fingerDown(onScreen(held));
+    touchDown(onScreen(held));
     runFor(0.2);
     key(kEnter);
     runFor(0.3);
@@ -525,7 +515,7 @@ TEST_F(PuzzleTest, EnterWhileAFingerHoldsAPickPutsItBackThenPlacesTheFocusedPiec
     EXPECT_FALSE(heldOutline->isVisible());
     EXPECT_EQ(heldOutline->numberOfRunningActions(), 0);
     EXPECT_EQ(focused->getPosition(), outlineOf(layer, focused)->getPosition());
-    fingerUp(kFarAway);
+    touchUp(kFarAway);
     runFor(0.3);
     EXPECT_EQ(held->getPosition(), kSlots[0]) << "the release finds no pick";
     EXPECT_EQ(std::count(layer->getTrayPieces().begin(), layer->getTrayPieces().end(),
@@ -633,8 +623,8 @@ TEST_F(BrokenPackTest, BadEntriesAreLoggedOnceAndPutBackWithoutCrashing) {
         const std::vector<engine::RefPtr<engine::Sprite>> tray = layer->getTrayPieces();
         for (const auto& piece : tray) {
             for (int attempt = 0; attempt < 2; ++attempt) {
-                fingerDown(onScreen(piece.get()));
-                fingerUp(kFarAway);
+                touchDown(onScreen(piece.get()));
+                touchUp(kFarAway);
                 runFor(0.3);
                 focusTo(std::stoi("0" + layer->slotKeyOf(piece->getTag())) - 1);
                 key(kEnter);
