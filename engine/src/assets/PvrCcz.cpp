@@ -75,10 +75,20 @@ Layout packedLayout(const char* letters, int b0, int b1, int b2, int b3) {
     return l;
 }
 
-// Converts w x h pixels in layout l to RGBA8888; flips the rows when asked.
+// Converts w x h pixels in layout l to RGBA8888; flips the rows when asked. When src lies in
+// `owned` (the inflated file) and is already RGBA8888 rows from the top, that buffer becomes the
+// picture instead of being copied (a large atlas is then written once, by the inflater).
 void convert(const unsigned char* src, int w, int h, const Layout& l, bool flip,
-             std::vector<std::uint8_t>& out) {
+             std::vector<std::uint8_t>& out, std::vector<std::uint8_t>* owned) {
     const bool rgba8888 = !l.packed && l.count == 4 && std::memcmp(l.channel, "rgba", 4) == 0;
+    if (rgba8888 && !flip && owned && src >= owned->data() &&
+        src < owned->data() + owned->size()) {
+        const std::size_t at = std::size_t(src - owned->data());
+        owned->erase(owned->begin(), owned->begin() + std::ptrdiff_t(at));
+        owned->resize(std::size_t(w) * std::size_t(h) * 4);  // drops mip levels and surfaces
+        out.swap(*owned);
+        return;
+    }
     if (rgba8888) {
         // Already the texture's layout: whole rows, no per-channel work.
         const std::size_t rowBytes = std::size_t(w) * 4;
@@ -135,13 +145,17 @@ void convert(const unsigned char* src, int w, int h, const Layout& l, bool flip,
     }
 }
 
+// Deflate cannot give more than about 1032 bytes per byte of input (258-byte matches of one or
+// two bits each), so this many times the stream's size bounds what it can inflate to.
+constexpr std::size_t kDeflateMaxRatio = 1032;
+
 // Inflates a zlib stream that must give exactly `declared` bytes. The first `headBytes` come
 // first and go to `checkHead`, which may refuse the rest before any more is allocated; then the
-// buffer grows with what is actually inflated, so a short file claiming a huge length costs
-// nothing.
+// buffer is made as large as the declared length, or what the stream's size can inflate to if
+// that is less, so a short file claiming a huge length costs no more than its bytes can give.
 bool inflateExact(const unsigned char* in, std::size_t inLen, std::size_t declared,
-                  const std::string& name, std::string& out, std::size_t headBytes,
-                  const std::function<bool(const std::string&)>& checkHead) {
+                  const std::string& name, std::vector<std::uint8_t>& out, std::size_t headBytes,
+                  const std::function<bool(const std::vector<std::uint8_t>&)>& checkHead) {
     if (inLen > UINT_MAX) {
         log("PvrCcz '%s': compressed stream of %zu bytes is too large", name.c_str(), inLen);
         return false;
@@ -167,7 +181,10 @@ bool inflateExact(const unsigned char* in, std::size_t inLen, std::size_t declar
                 out.clear();
                 return false;
             }
-            out.resize(std::min(declared, std::max<std::size_t>(std::size_t{64} << 10, inLen * 4)));
+            const std::size_t canGive = inLen > SIZE_MAX / kDeflateMaxRatio
+                                            ? SIZE_MAX
+                                            : inLen * kDeflateMaxRatio + (std::size_t{64} << 10);
+            out.resize(std::min(declared, canGive));
         }
         if (have == out.size()) {
             if (out.size() >= declared) {
@@ -259,7 +276,7 @@ bool checkSide(std::uint32_t w, std::uint32_t h, const std::string& name) {
 
 // With `sizeOnly`, reads the header alone and stores there the bytes the whole file needs.
 bool decodePvr3(const unsigned char* p, std::size_t n, const std::string& name, PvrCcz::Image& out,
-                std::uint64_t* sizeOnly) {
+                std::uint64_t* sizeOnly, std::vector<std::uint8_t>* owned) {
     const std::uint32_t flags = le32(p + 4);
     const std::uint64_t format = le64(p + 8);
     const std::uint32_t channelType = le32(p + 20);
@@ -349,7 +366,7 @@ bool decodePvr3(const unsigned char* p, std::size_t n, const std::string& name, 
             name.c_str(), n - dataAt, w, h, levels);
         return false;
     }
-    convert(p + dataAt, int(w), int(h), layout, flip, out.rgba);
+    convert(p + dataAt, int(w), int(h), layout, flip, out.rgba, owned);
     out.width = int(w);
     out.height = int(h);
     out.premultiplied = (flags & kPvr3Premultiplied) != 0;
@@ -357,7 +374,7 @@ bool decodePvr3(const unsigned char* p, std::size_t n, const std::string& name, 
 }
 
 bool decodePvr2(const unsigned char* p, std::size_t n, const std::string& name, PvrCcz::Image& out,
-                std::uint64_t* sizeOnly) {
+                std::uint64_t* sizeOnly, std::vector<std::uint8_t>* owned) {
     const std::uint32_t h = le32(p + 4), w = le32(p + 8), mips = le32(p + 12);
     const std::uint32_t flags = le32(p + 16), dataSize = le32(p + 20), bitCount = le32(p + 24);
     std::uint32_t surfaces = le32(p + 48);
@@ -441,7 +458,7 @@ bool decodePvr2(const unsigned char* p, std::size_t n, const std::string& name, 
         *sizeOnly = kPvrHeader + need;
         return true;
     }
-    convert(p + kPvrHeader, int(w), int(h), layout, (flags & kPvr2Flipped) != 0, out.rgba);
+    convert(p + kPvrHeader, int(w), int(h), layout, (flags & kPvr2Flipped) != 0, out.rgba, owned);
     out.width = int(w);
     out.height = int(h);
     out.premultiplied = false;
@@ -455,15 +472,16 @@ bool isPvr2(const unsigned char* p, std::size_t n) {
     return n >= 48 && le32(p) == kPvrHeader && std::memcmp(p + 44, "PVR!", 4) == 0;
 }
 
-// Decodes a whole PVR file; with `sizeOnly`, reads only its header (see decodePvr3).
+// Decodes a whole PVR file; with `sizeOnly`, reads only its header (see decodePvr3). p may lie in
+// `owned`, which the picture may then take over.
 bool decodePvr(const unsigned char* p, std::size_t n, const std::string& name, PvrCcz::Image& out,
-               std::uint64_t* sizeOnly = nullptr) {
+               std::uint64_t* sizeOnly = nullptr, std::vector<std::uint8_t>* owned = nullptr) {
     if (n < kPvrHeader) {
         log("PvrCcz '%s': PVR header is truncated (%zu of %zu bytes)", name.c_str(), n, kPvrHeader);
         return false;
     }
-    if (isPvr3(p, n)) return decodePvr3(p, n, name, out, sizeOnly);
-    if (isPvr2(p, n)) return decodePvr2(p, n, name, out, sizeOnly);
+    if (isPvr3(p, n)) return decodePvr3(p, n, name, out, sizeOnly, owned);
+    if (isPvr2(p, n)) return decodePvr2(p, n, name, out, sizeOnly, owned);
     log("PvrCcz '%s': not a PVR texture (unknown header)", name.c_str());
     return false;
 }
@@ -515,11 +533,10 @@ bool PvrCcz::decode(const std::string& bytes, const std::string& name, Image& ou
         }
         // The PVR header tells how many bytes the picture needs: a longer stream is refused
         // before it is inflated.
-        auto honest = [&](const std::string& head) {
+        auto honest = [&](const std::vector<std::uint8_t>& head) {
             std::uint64_t need = 0;
             Image unused;
-            if (!decodePvr(reinterpret_cast<const unsigned char*>(head.data()), head.size(), name,
-                           unused, &need))
+            if (!decodePvr(head.data(), head.size(), name, unused, &need))
                 return false;
             if (length > need) {
                 log("PvrCcz '%s': stream of %u bytes is longer than the %llu its header needs",
@@ -528,10 +545,10 @@ bool PvrCcz::decode(const std::string& bytes, const std::string& name, Image& ou
             }
             return true;
         };
-        std::string pvr;
+        std::vector<std::uint8_t> pvr;
         if (!inflateExact(p + kCczHeader, n - kCczHeader, length, name, pvr, kPvrHeader, honest))
             return false;
-        ok = decodePvr(reinterpret_cast<const unsigned char*>(pvr.data()), pvr.size(), name, out);
+        ok = decodePvr(pvr.data(), pvr.size(), name, out, nullptr, &pvr);
     } else {
         ok = decodePvr(p, n, name, out);
     }

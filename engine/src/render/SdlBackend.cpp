@@ -80,6 +80,15 @@ bool near(float a, float b, float slack) {
     return std::fabs(a - b) < slack;
 }
 
+// Texel coordinates beyond this are no source rectangle (and would not fit an int).
+constexpr float kMaxTexel = 1 << 24;
+
+// f rounded half away from zero, for |f| < kMaxTexel; inline where std::lround is a library call
+// on every quad.
+int nearestInt(float f) {
+    return f < 0 ? -int(-f + 0.5f) : int(f + 0.5f);
+}
+
 SDL_BlendMode sdlBlend(BlendMode mode) {
     return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
@@ -534,11 +543,14 @@ bool SdlBackend::copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4],
     const float v0 = std::min({uv[0].y, uv[1].y, uv[2].y}) * th;
     const float su = std::fabs(rightAlongU ? right.x : down.x);
     const float sv = std::fabs(rightAlongU ? down.y : right.y);
-    for (float f : {u0, v0, su, sv})
-        if (!near(f, std::round(f), kTexelSlack)) return false;
-    if (su < 0.5f || sv < 0.5f) return false;
-    const SDL_Rect src{int(std::lround(u0)), int(std::lround(v0)), int(std::lround(su)),
-                       int(std::lround(sv))};
+    if (!(std::fabs(u0) < kMaxTexel && std::fabs(v0) < kMaxTexel && su < kMaxTexel &&
+          sv < kMaxTexel))
+        return false;
+    const SDL_Rect src{nearestInt(u0), nearestInt(v0), nearestInt(su), nearestInt(sv)};
+    if (!near(u0, float(src.x), kTexelSlack) || !near(v0, float(src.y), kTexelSlack) ||
+        !near(su, float(src.w), kTexelSlack) || !near(sv, float(src.h), kTexelSlack))
+        return false;
+    if (src.w < 1 || src.h < 1) return false;
 
     const float w = p[1].x - p[0].x, h = p[0].y - p[2].y;
     if (rightAlongU) {

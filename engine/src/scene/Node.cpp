@@ -381,9 +381,23 @@ Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
 
 // --- Drawing -----------------------------------------------------------------------------------
 
+namespace {
+// Asks the processor to start loading the lines of a node the walk reads.
+inline void prefetchNode(const Node* n) {
+#if defined(__GNUC__)
+    const char* p = reinterpret_cast<const char*>(n);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+    __builtin_prefetch(p + 128);
+#else
+    (void)n;
+#endif
+}
+}  // namespace
+
 void Node::visit(RenderContext& ctx) {
     if (!visible_) return;
-    sortChildrenIfNeeded();
+    if (childrenUnsorted_) sortChildrenIfNeeded();
     const RenderContext::State saved = ctx.state();
     RenderContext::State mine;
     mine.transform = saved.transform.after(nodeToParentTransform());
@@ -393,6 +407,7 @@ void Node::visit(RenderContext& ctx) {
     std::size_t i = 0;
     // Index-based: drawing must not change the tree, but a misbehaving draw() must not crash it.
     for (; i < children_.size() && children_[i]->z_ < 0; ++i) {
+        if (i + 2 < children_.size()) prefetchNode(children_[i + 2].get());
         ctx.setState(mine);
         RefPtr<Node> child = children_[i];
         child->visit(ctx);
@@ -401,6 +416,8 @@ void Node::visit(RenderContext& ctx) {
     if (ctx.backend()) ctx.backend()->nodeVisited(*this);
     draw(ctx);
     for (; i < children_.size(); ++i) {
+        // A wide scene's children are far apart in memory: ask for the next one's fields early.
+        if (i + 2 < children_.size()) prefetchNode(children_[i + 2].get());
         ctx.setState(mine);
         RefPtr<Node> child = children_[i];
         child->visit(ctx);

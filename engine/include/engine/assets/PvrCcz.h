@@ -10,7 +10,8 @@
 // too. Everything else is refused with one log line naming the file: truncated input, a header
 // whose sizes or counts do not match the data, encrypted "CCZp", compressed GPU formats (PVRTC,
 // ETC, DXT/BC), pictures over 8192 x 8192 and inflated lengths over kMaxInflatedBytes. The zlib
-// output buffer grows with the data actually inflated, never with what a header claims.
+// output buffer is never larger than what the stream's own size can inflate to, whatever a
+// header claims; an RGBA8888 picture keeps the inflated buffer as its pixels.
 //
 // Write: PVR 3, RGBA8888, straight alpha, one level, no metadata, wrapped in CCZ with zlib at a
 // fixed level, so equal pictures always give equal bytes.
