@@ -1,5 +1,6 @@
 #include "engine/assets/PvrCcz.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -81,8 +82,7 @@ Layout packedLayout(const char* letters, int b0, int b1, int b2, int b3) {
 void convert(const unsigned char* src, int w, int h, const Layout& l, bool flip,
              std::vector<std::uint8_t>& out, std::vector<std::uint8_t>* owned) {
     const bool rgba8888 = !l.packed && l.count == 4 && std::memcmp(l.channel, "rgba", 4) == 0;
-    if (rgba8888 && !flip && owned && src >= owned->data() &&
-        src < owned->data() + owned->size()) {
+    if (rgba8888 && !flip && owned && src >= owned->data() && src < owned->data() + owned->size()) {
         const std::size_t at = std::size_t(src - owned->data());
         owned->erase(owned->begin(), owned->begin() + std::ptrdiff_t(at));
         owned->resize(std::size_t(w) * std::size_t(h) * 4);  // drops mip levels and surfaces
@@ -149,6 +149,19 @@ void convert(const unsigned char* src, int w, int h, const Layout& l, bool flip,
 // two bits each), so this many times the stream's size bounds what it can inflate to.
 constexpr std::size_t kDeflateMaxRatio = 1032;
 
+// Inflates the whole zlib stream at in into out (already `out.size()` bytes) in one call, which is
+// several times faster than streaming through zlib. True only when it gives exactly out.size()
+// bytes and its checksum holds; anything else is left for zlib to judge and name.
+bool inflateWhole(const unsigned char* in, std::size_t inLen, std::vector<std::uint8_t>& out) {
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    if (!d) return false;
+    std::size_t used = 0, given = 0;  // `used` lets bytes follow the stream, as zlib does
+    const libdeflate_result rc =
+        libdeflate_zlib_decompress_ex(d, in, inLen, out.data(), out.size(), &used, &given);
+    libdeflate_free_decompressor(d);
+    return rc == LIBDEFLATE_SUCCESS && given == out.size();
+}
+
 // Inflates a zlib stream that must give exactly `declared` bytes. The first `headBytes` come
 // first and go to `checkHead`, which may refuse the rest before any more is allocated; then the
 // buffer is made as large as the declared length, or what the stream's size can inflate to if
@@ -184,6 +197,16 @@ bool inflateExact(const unsigned char* in, std::size_t inLen, std::size_t declar
             const std::size_t canGive = inLen > SIZE_MAX / kDeflateMaxRatio
                                             ? SIZE_MAX
                                             : inLen * kDeflateMaxRatio + (std::size_t{64} << 10);
+            if (canGive >= declared) {
+                const std::vector<std::uint8_t> head(out);
+                out.resize(declared);
+                if (inflateWhole(in, inLen, out)) {
+                    inflateEnd(&zs);
+                    return true;
+                }
+                // Refused: zlib goes on from the head and names the reason.
+                std::copy(head.begin(), head.end(), out.begin());
+            }
             out.resize(std::min(declared, canGive));
         }
         if (have == out.size()) {
@@ -536,8 +559,7 @@ bool PvrCcz::decode(const std::string& bytes, const std::string& name, Image& ou
         auto honest = [&](const std::vector<std::uint8_t>& head) {
             std::uint64_t need = 0;
             Image unused;
-            if (!decodePvr(head.data(), head.size(), name, unused, &need))
-                return false;
+            if (!decodePvr(head.data(), head.size(), name, unused, &need)) return false;
             if (length > need) {
                 log("PvrCcz '%s': stream of %u bytes is longer than the %llu its header needs",
                     name.c_str(), length, static_cast<unsigned long long>(need));

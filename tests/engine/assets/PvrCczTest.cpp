@@ -185,6 +185,10 @@ std::vector<FormatCase> formatCases() {
         p.meta = meta;
         p.data = str({9, 10, 11, 12, 13, 14, 15, 16, 1, 2, 3, 4, 5, 6, 7, 8});
         cases.push_back({"v3 RGBA8888 rows upward", p.bytes(), rgba, false});
+        // The same blocks saying rows run downward: the pixels start after the metadata.
+        p.meta[p.meta.size() - 2] = 0;
+        p.data = str(rgba);
+        cases.push_back({"v3 RGBA8888 after metadata", p.bytes(), rgba, false});
     }
     {
         // 565: r=31, g=0, b=0 | r=0, g=63, b=0 | r=0, g=0, b=31 | white.
@@ -267,9 +271,11 @@ std::vector<FormatCase> formatCases() {
 TEST_F(PvrCczTest, ReadsEveryUncompressedFormatIntoRgbaRowsFromTheTop) {
     for (const FormatCase& c : formatCases()) {
         SCOPED_TRACE(c.label);
-        for (bool wrapped : {true, false}) {
+        // Wrapped, plain, and wrapped with bytes after the zlib stream (they are ignored).
+        for (const std::string& file :
+             {PvrCcz::wrapCcz(c.pvr), c.pvr, PvrCcz::wrapCcz(c.pvr) + "tail"}) {
             PvrCcz::Image img;
-            ASSERT_TRUE(PvrCcz::decode(wrapped ? PvrCcz::wrapCcz(c.pvr) : c.pvr, c.label, img))
+            ASSERT_TRUE(PvrCcz::decode(file, c.label, img))
                 << (Log::lines().empty() ? "" : Log::lines().back());
             EXPECT_EQ(img.width, 2);
             EXPECT_EQ(img.height, 2);
@@ -313,6 +319,11 @@ std::vector<BrokenCase> brokenCases() {
     cases.push_back({"bzip2 compression", cczHeader(52, "CCZ!", 1) + good.substr(16), "type 1"});
     cases.push_back({"version 3", cczHeader(52, "CCZ!", 0, 3) + good.substr(16), "version 3"});
     cases.push_back({"corrupt stream", cczHeader(116) + std::string(40, 'x'), "corrupt"});
+    cases.push_back({"stream ends early",
+                     cczHeader(116) + PvrCcz::wrapCcz(base.bytes().substr(0, 100)).substr(16),
+                     "inflates to 100 bytes, the header says 116"});
+    cases.push_back({"bad checksum", good, "corrupt"});
+    cases.back().bytes.back() = char(cases.back().bytes.back() ^ 1);
     cases.push_back({"not a PVR", PvrCcz::wrapCcz(std::string(60, 'Q')), "not a PVR"});
 
     auto v3 = [&](const std::string& label, auto change, const std::string& reason) {
