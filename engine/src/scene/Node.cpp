@@ -393,6 +393,15 @@ inline void prefetchNode(const Node* n) {
     (void)n;
 #endif
 }
+inline void prefetchDrawData(const void* d) {
+#if defined(__GNUC__)
+    if (!d) return;
+    __builtin_prefetch(d);
+    __builtin_prefetch(static_cast<const char*>(d) + 64);
+#else
+    (void)d;
+#endif
+}
 }  // namespace
 
 void Node::visit(RenderContext& ctx) {
@@ -418,6 +427,7 @@ void Node::visit(RenderContext& ctx) {
     for (; i < children_.size(); ++i) {
         // A wide scene's children are far apart in memory: ask for the next one's fields early.
         if (i + 2 < children_.size()) prefetchNode(children_[i + 2].get());
+        if (i + 1 < children_.size()) prefetchDrawData(children_[i + 1]->drawData_);
         ctx.setState(mine);
         RefPtr<Node> child = children_[i];
         child->visit(ctx);

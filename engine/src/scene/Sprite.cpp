@@ -94,6 +94,7 @@ void Sprite::setDisplayFrame(SpriteFrame* frame) {
         return;
     }
     frame_ = frame;
+    setDrawData(frame);
     frameName_ = frame->getName();
     setContentSize(frame->getOriginalSize());
 }

@@ -243,6 +243,9 @@ class Node : public Ref {
     void sortChildrenIfNeeded();
     // Called after this node's transform-relevant properties change.
     void markTransformDirty() { transformDirty_ = true; }
+    // Names the object draw() reads besides the node itself (a sprite's frame), so the walk can
+    // have it loaded while the node before draws; null for none. It must live while named.
+    void setDrawData(const void* data) { drawData_ = data; }
 
   private:
     void insertChild(Node* child, int z);
@@ -268,6 +271,7 @@ class Node : public Ref {
     bool running_ = false;
     mutable bool transformDirty_ = true;
     mutable AffineTransform transform_;
+    const void* drawData_ = nullptr;
 };
 
 }  // namespace engine

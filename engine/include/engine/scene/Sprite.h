@@ -64,10 +64,11 @@ class Sprite : public Node {
     std::string describeFrame() const override { return frameName_; }
 
   private:
+    // What drawing reads comes first, next to the node's transform in memory.
     RefPtr<SpriteFrame> frame_;
-    std::string frameName_;
     bool flipX_ = false;
     bool flipY_ = false;
+    std::string frameName_;
 };
 
 }  // namespace engine
