@@ -393,6 +393,7 @@ inline void prefetchNode(const Node* n) {
     (void)n;
 #endif
 }
+// The same for the two lines of what a node's draw() reads besides the node.
 inline void prefetchDrawData(const void* d) {
 #if defined(__GNUC__)
     if (!d) return;
