@@ -418,6 +418,7 @@ void Node::visit(RenderContext& ctx) {
     // Index-based: drawing must not change the tree, but a misbehaving draw() must not crash it.
     for (; i < children_.size() && children_[i]->z_ < 0; ++i) {
         if (i + 2 < children_.size()) prefetchNode(children_[i + 2].get());
+        if (i + 1 < children_.size()) prefetchDrawData(children_[i + 1]->drawData_);
         ctx.setState(mine);
         RefPtr<Node> child = children_[i];
         child->visit(ctx);

@@ -244,7 +244,8 @@ class Node : public Ref {
     // Called after this node's transform-relevant properties change.
     void markTransformDirty() { transformDirty_ = true; }
     // Names the object draw() reads besides the node itself (a sprite's frame), so the walk can
-    // have it loaded while the node before draws; null for none. It must live while named.
+    // have it loaded while the node before draws; null for none. Only a hint: the walk never
+    // reads through it, so a stale one costs nothing but the prefetch.
     void setDrawData(const void* data) { drawData_ = data; }
 
   private:
