@@ -82,6 +82,8 @@ bool Texture::isRectOpaque(int x, int y, int w, int h) const {
     const int x0 = std::max(0, x), y0 = std::max(0, y);
     const int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
     if (opaque_ || x0 >= x1 || y0 >= y1) return opaque_;
+    // The whole picture is judged already: no need to read a released picture again for it.
+    if (x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_) return false;
     // Pixels read again for this stay until a backend that holds its copy draws the texture
     // again, so the frames of a whole list are judged on one read.
     const std::vector<uint8_t>& px = pixels();

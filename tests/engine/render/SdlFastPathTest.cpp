@@ -466,5 +466,39 @@ TEST_F(SdlFastPathTest, ANewContextRestoresATextureThatOnlyASpriteHolds) {
     fs::remove_all(root);
 }
 
+TEST_F(SdlFastPathTest, AWholePictureFrameOfADrawnTextureDoesNotReadItsFileAgain) {
+    const fs::path root =
+        fs::temp_directory_path() / ("wheelora-whole-" + std::to_string(getpid()));
+    fs::create_directories(root);
+    FileUtils::shared().reset();
+    FileUtils::shared().setAssetRoot(root.string());
+    // A 4 x 2 picture whose right half is translucent.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int i = 0; i < 8; ++i)
+        static_cast<Uint32*>(s->pixels)[i] =
+            SDL_MapRGBA(s->format, 200, 100, 50, Uint8(i % 4 < 2 ? 255 : 128));
+    const int saved = IMG_SavePNG(s, (root / "half.png").c_str());
+    SDL_FreeSurface(s);
+    ASSERT_EQ(saved, 0);
+    Texture* loaded = TextureCache::shared().addImage("half.png");
+    ASSERT_NE(loaded, nullptr);
+    Scene* scene = Scene::create();
+    scene->addChild(Sprite::createWithTexture(loaded));
+    director().setRenderBackend(backend_.get());
+    director().runWithScene(scene);
+    step();
+    ASSERT_FALSE(loaded->hasPixels());  // the SDL texture holds them now
+
+    // Another sprite of the whole picture is judged from the texture, without a read.
+    Sprite* again = Sprite::createWithTexture(loaded);
+    EXPECT_FALSE(again->displayFrame()->isOpaque());
+    EXPECT_FALSE(loaded->hasPixels());
+    // A frame of part of it still reads the picture to judge its rectangle.
+    EXPECT_TRUE(SpriteFrame::createWithTexture(loaded, Rect(0, 0, 2, 2))->isOpaque());
+    EXPECT_FALSE(SpriteFrame::createWithTexture(loaded, Rect(1, 0, 2, 2))->isOpaque());
+    FileUtils::shared().reset();
+    fs::remove_all(root);
+}
+
 }  // namespace
 }  // namespace engine
