@@ -67,6 +67,7 @@ struct SdlBackend::TextureEntry {
         int frames = 0;  // frames it was drawn in, none more than kPrescaleGapFrames apart
     };
     std::unordered_map<PrescaleKey, Candidate, PrescaleKeyHash> candidates;
+    long candidatesSwept = -1;  // the frame whose stale candidates were last dropped
 };
 
 namespace {
@@ -349,8 +350,9 @@ void SdlBackend::dropPrescaledOf(TextureEntry& e) {
     while (!e.prescaled.empty()) dropPrescaled(e.prescaled.back());
 }
 
+template <class Draw>
 SdlBackend::Prescaled* SdlBackend::prescaledFor(TextureEntry& e, const PrescaleKey& key, int dw,
-                                                int dh, const std::function<bool()>& draw) {
+                                                int dh, Draw&& draw) {
     for (auto it : e.prescaled)
         if (it->key == key) {
             it->lastUsed = frame_;
@@ -359,10 +361,12 @@ SdlBackend::Prescaled* SdlBackend::prescaledFor(TextureEntry& e, const PrescaleK
         }
     // Only a key seen in several recent frames is worth a copy: an animated scale or angle never
     // comes back. A quad moving at one angle comes back to a few whole-pixel shapes in turn.
-    if (e.candidates.size() > 256)
+    if (e.candidates.size() > 256 && e.candidatesSwept != frame_) {
+        e.candidatesSwept = frame_;  // at most once a frame, however many quads come
         for (auto c = e.candidates.begin(); c != e.candidates.end();)
             c = c->second.lastFrame < frame_ - kPrescaleGapFrames ? e.candidates.erase(c)
                                                                   : std::next(c);
+    }
     TextureEntry::Candidate& c = e.candidates[key];
     if (c.lastFrame != frame_)
         c.frames = c.lastFrame >= frame_ - kPrescaleGapFrames ? c.frames + 1 : 1;

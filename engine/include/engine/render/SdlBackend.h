@@ -34,7 +34,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -138,8 +137,9 @@ class SdlBackend : public RenderBackend {
     // The pre-drawn copy for key, of dw x dh pixels, made by draw (into a clear target of that
     // size) once the key has been drawn in enough recent frames; null when the quad is to be
     // drawn as it is.
-    Prescaled* prescaledFor(TextureEntry& e, const PrescaleKey& key, int dw, int dh,
-                            const std::function<bool()>& draw);
+    // draw is any callable returning bool: a template, so the per-quad call allocates nothing.
+    template <class Draw>
+    Prescaled* prescaledFor(TextureEntry& e, const PrescaleKey& key, int dw, int dh, Draw&& draw);
     // Draws a textured quad at an angle as an unscaled copy: of its pre-drawn copy when held, else
     // of a scratch picture it is drawn on. False (geometry must draw it) when it is tinted, off or
     // larger than the target, or SDL refuses.
