@@ -78,7 +78,7 @@ Layout packedLayout(const char* letters, int b0, int b1, int b2, int b3) {
 
 // Converts w x h pixels in layout l to RGBA8888; flips the rows when asked. When src lies in
 // `owned` (the inflated file) and is already RGBA8888 rows from the top, that buffer becomes the
-// picture instead of being copied (a large atlas is then written once, by the inflater).
+// picture, its rows moved down over the header, instead of a second buffer being made.
 void convert(const unsigned char* src, int w, int h, const Layout& l, bool flip,
              std::vector<std::uint8_t>& out, std::vector<std::uint8_t>* owned) {
     const bool rgba8888 = !l.packed && l.count == 4 && std::memcmp(l.channel, "rgba", 4) == 0;

@@ -407,18 +407,22 @@ inline void prefetchDrawData(const void* d) {
 
 void Node::visit(RenderContext& ctx) {
     if (!visible_) return;
-    if (childrenUnsorted_) sortChildrenIfNeeded();
+    sortChildrenIfNeeded();
     const RenderContext::State saved = ctx.state();
     RenderContext::State mine;
     mine.transform = saved.transform.after(nodeToParentTransform());
     mine.opacity = (parent_ && parent_->cascadeOpacity_)
                        ? static_cast<std::uint8_t>(opacity_ * saved.opacity / 255)
                        : opacity_;
+    // A wide scene's children are far apart in memory: ask for the next ones' fields early.
+    const auto ahead = [this](std::size_t i) {
+        if (i + 2 < children_.size()) prefetchNode(children_[i + 2].get());
+        if (i + 1 < children_.size()) prefetchDrawData(children_[i + 1]->drawData_);
+    };
     std::size_t i = 0;
     // Index-based: drawing must not change the tree, but a misbehaving draw() must not crash it.
     for (; i < children_.size() && children_[i]->z_ < 0; ++i) {
-        if (i + 2 < children_.size()) prefetchNode(children_[i + 2].get());
-        if (i + 1 < children_.size()) prefetchDrawData(children_[i + 1]->drawData_);
+        ahead(i);
         ctx.setState(mine);
         RefPtr<Node> child = children_[i];
         child->visit(ctx);
@@ -427,9 +431,7 @@ void Node::visit(RenderContext& ctx) {
     if (ctx.backend()) ctx.backend()->nodeVisited(*this);
     draw(ctx);
     for (; i < children_.size(); ++i) {
-        // A wide scene's children are far apart in memory: ask for the next one's fields early.
-        if (i + 2 < children_.size()) prefetchNode(children_[i + 2].get());
-        if (i + 1 < children_.size()) prefetchDrawData(children_[i + 1]->drawData_);
+        ahead(i);
         ctx.setState(mine);
         RefPtr<Node> child = children_[i];
         child->visit(ctx);
