@@ -159,14 +159,14 @@ void TouchDispatcher::touchesEnded(int id, float x, float y) {
 }
 
 void TouchDispatcher::touchesMoved(const std::vector<int>& ids, const std::vector<float>& xs,
-                                   const std::vector<float>& ys) {
-    for (const HostTouchInput::Point& p : HostTouchInput::toDesign("touchesMoved", ids, xs, ys))
+                                   const std::vector<float>& ys, const char* caller) {
+    for (const HostTouchInput::Point& p : HostTouchInput::toDesign(caller, ids, xs, ys))
         movedTo(p.id, p.design);
 }
 
 void TouchDispatcher::touchesCancelled(const std::vector<int>& ids, const std::vector<float>& xs,
-                                       const std::vector<float>& ys) {
-    for (const HostTouchInput::Point& p : HostTouchInput::toDesign("touchesCancelled", ids, xs, ys))
+                                       const std::vector<float>& ys, const char* caller) {
+    for (const HostTouchInput::Point& p : HostTouchInput::toDesign(caller, ids, xs, ys))
         cancelledAt(p.id, p.design);
 }
 

@@ -15,7 +15,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
-#include "engine/core/HostTouchInput.h"
 #include "engine/core/KeyMessage.h"
 #include "engine/core/KeypadDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
@@ -141,28 +140,24 @@ void EngineHost::step(double seconds) {
 
 void EngineHost::touchesBegin(int id, float x, float y) {
     if (!started("touchesBegin")) return;
-    Director::shared().getTouchDispatcher()->beganAt(id, HostTouchInput::toDesign(x, y));
+    Director::shared().getTouchDispatcher()->touchesBegan(id, x, y);
 }
 
 void EngineHost::touchesMove(const std::vector<int>& ids, const std::vector<float>& xs,
                              const std::vector<float>& ys) {
     if (!started("touchesMove")) return;
-    TouchDispatcher* touches = Director::shared().getTouchDispatcher();
-    for (const HostTouchInput::Point& p : HostTouchInput::toDesign("touchesMove", ids, xs, ys))
-        touches->movedTo(p.id, p.design);
+    Director::shared().getTouchDispatcher()->touchesMoved(ids, xs, ys, "touchesMove");
 }
 
 void EngineHost::touchesEnd(int id, float x, float y) {
     if (!started("touchesEnd")) return;
-    Director::shared().getTouchDispatcher()->endedAt(id, HostTouchInput::toDesign(x, y));
+    Director::shared().getTouchDispatcher()->touchesEnded(id, x, y);
 }
 
 void EngineHost::touchesCancel(const std::vector<int>& ids, const std::vector<float>& xs,
                                const std::vector<float>& ys) {
     if (!started("touchesCancel")) return;
-    TouchDispatcher* touches = Director::shared().getTouchDispatcher();
-    for (const HostTouchInput::Point& p : HostTouchInput::toDesign("touchesCancel", ids, xs, ys))
-        touches->cancelledAt(p.id, p.design);
+    Director::shared().getTouchDispatcher()->touchesCancelled(ids, xs, ys, "touchesCancel");
 }
 
 bool EngineHost::keyDown(int code) {

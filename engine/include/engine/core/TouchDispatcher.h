@@ -39,16 +39,16 @@ class TouchDispatcher {
     // Number of registered handlers (those added during a dispatch count once it ends).
     std::size_t delegateCount() const;
 
-    // Pixel entry points for tests and tools that drive the dispatcher alone: positions in frame
-    // pixels, origin top left, converted as EngineHost converts them (HostTouchInput). Hosts go
-    // through EngineHost, which hands the dispatcher design points.
+    // Pixel entry points: positions in frame pixels, origin top left, converted to design points
+    // (HostTouchInput) and delivered. EngineHost's touch calls come through here; `caller` names
+    // the entry point in the line a mismatched list logs.
     // An unknown id, a move without a begin and a second begin on a live id are logged and ignored.
     void touchesBegan(int id, float x, float y);
     void touchesMoved(const std::vector<int>& ids, const std::vector<float>& xs,
-                      const std::vector<float>& ys);
+                      const std::vector<float>& ys, const char* caller = "touchesMoved");
     void touchesEnded(int id, float x, float y);
     void touchesCancelled(const std::vector<int>& ids, const std::vector<float>& xs,
-                          const std::vector<float>& ys);
+                          const std::vector<float>& ys, const char* caller = "touchesCancelled");
 
     // The touch events in design points (origin bottom left): what EngineHost delivers.
     void beganAt(int id, const Vec2& point);
