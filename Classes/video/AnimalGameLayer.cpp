@@ -77,13 +77,10 @@ void AnimalGameLayer::answerAt(const engine::Vec2& point) {
     if (touches(getChildByTag(data_.rightTag), point)) right();
     for (int tag : data_.wrongTags) {
         if (!touches(getChildByTag(tag), point)) continue;
-        if (data_.mouseMoves) {
-            if (animalIdle()) runWrongAnimation();
-            engine::SoundEngine::shared().playEffect("wrong.wav");
-        } else if (animalIdle()) {
-            runWrongAnimation();
-            engine::SoundEngine::shared().playEffect("wrong.wav");
-        }
+        // The mouse's game answers every wrong touch with the sound, even while the mouse moves.
+        const bool idle = animalIdle();
+        if (idle) runWrongAnimation();
+        if (idle || data_.mouseMoves) engine::SoundEngine::shared().playEffect("wrong.wav");
     }
 }
 

@@ -297,6 +297,7 @@ TEST_F(AnimalGameTest, EachGamePlaysItsTable) {
         // The wait animation: the vehicle's name, the frames, the animal's sound(s).
         double t0 = engine::Clock::now();
         tap(g.animalAt);
+        tap(g.animalAt);  // touched again while it animates: nothing starts again
         double seconds = 0;
         EXPECT_EQ(framesShown(animal, seconds), names(g.waitPrefix, g.waitFrames));
         EXPECT_NEAR(seconds, g.waitSeconds, kFrame + 1e-6);
@@ -372,6 +373,8 @@ TEST_F(AnimalGameTest, EachGamePlaysItsTable) {
         runFor(5);
         EXPECT_EQ(videos.size(), 1u);
         EXPECT_EQ(animal->describeFrame(), "air10.png");  // the cloud rests on its last frame
+        for (const auto& child : game->getChildren())     // the burst has removed itself
+            EXPECT_EQ(dynamic_cast<engine::ParticleSystem*>(child.get()), nullptr);
     }
     // The games report no page view (the menu's own report is the only one).
     for (const Report& r : reports()) EXPECT_EQ(r.name, "ZBMainMenuScene");

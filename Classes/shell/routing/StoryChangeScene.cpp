@@ -17,29 +17,6 @@
 
 namespace {
 
-// The name of the story scene for a position: the animal game that follows video 3k
-// (k = 0..5), the all-vehicles game after video 18, and the choice screen for any other value.
-const char* storySceneName(int position) {
-    switch (position) {
-        case 0:
-            return "mouse game";
-        case 3:
-            return "dog game";
-        case 6:
-            return "cat game";
-        case 9:
-            return "lion game";
-        case 12:
-            return "crocodile game";
-        case 15:
-            return "elephant game";
-        case 18:
-            return "all-vehicles game";
-        default:
-            return "episode choice";
-    }
-}
-
 // The story scene for a position; every position without a game of its own gets the choice
 // screen, so no value is ever out of range.
 engine::Scene* createStoryScene(int position) {
@@ -68,12 +45,12 @@ engine::Scene* createStoryScene(int position) {
 void changeStoryScene() {
     // The scene is made before the position moves on: its initialisation sees the value that
     // picked it.
-    engine::log("nativeChangeScene: story position %d, %s", singleIntAndroid,
-                storySceneName(singleIntAndroid));
+    engine::log("nativeChangeScene: story position %d", singleIntAndroid);
     engine::Scene* scene = createStoryScene(singleIntAndroid);
-    if (scene)
+    if (scene) {
+        engine::log("nativeChangeScene: %s", scene->className().c_str());
         engine::Director::shared().replaceScene(scene);
-    else
+    } else
         engine::log("nativeChangeScene: the story scene for %d could not be made",
                     singleIntAndroid);
     ++singleIntAndroid;
