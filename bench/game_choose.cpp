@@ -13,14 +13,9 @@
 #include "QuietHost.h"
 #include "choose/ChooseVechicleLayer.h"
 #include "choose/ChooseVechicleScene.h"
-#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/host/EngineHost.h"
-#include "engine/host/HostBridge.h"
-#include "engine/render/NullBackend.h"
 #include "engine/scene/Scene.h"
-#include "shell/RendererStart.h"
-#include "shell/routing/NativeEntries.h"
 
 namespace {
 
@@ -40,18 +35,7 @@ void stepUntil(const std::function<bool()>& cond) {
 // A fresh app running the game, seeded, played to the given level's first wish and on into the
 // busiest second of its bubble.
 void playTo(int level, bool draw) {
-    engine::Log::setEcho(false);
-    resetLaunchForTests();
-    registerRendererStart();
-    engine::HostBridge::setShared(&quietHost());
-    if (draw) {
-        engine::EngineHost::setBackendFactory(engine::EngineHost::softwareBackendFactory());
-    } else {
-        engine::EngineHost::setBackendFactory(
-            [](int, int) { return std::make_unique<engine::NullBackend>(); });
-    }
-    engine::EngineHost::setPaths(WHEELORA_ASSETS, "/tmp");
-    engine::EngineHost::init(1024, 768);
+    startQuietApp(draw);
     engine::EngineHost::seedRandom(1);
     engine::Director::shared().runWithScene(ChooseVechicleScene::create());
     auto wishFor = [](int wantedLevel, int animal) {

@@ -5,12 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include "QuietHost.h"
-#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/host/EngineHost.h"
-#include "engine/host/HostBridge.h"
 #include "flashcard/VehicleFlashCardScene.h"
-#include "shell/RendererStart.h"
 #include "shell/routing/NativeEntries.h"
 
 namespace {
@@ -24,12 +21,7 @@ void frames(int n) {
 
 // A fresh app on the software surface, the menu's Enter, and the book just made.
 void openBook() {
-    engine::Log::setEcho(false);
-    resetLaunchForTests();
-    registerRendererStart();
-    engine::HostBridge::setShared(&quietHost());
-    engine::EngineHost::setPaths(WHEELORA_ASSETS, "/tmp");
-    engine::EngineHost::init(1024, 768);
+    startQuietApp();
     wheeloraNativeCallback();
     frames(1);
     engine::EngineHost::keyDown(kEnter);

@@ -11,18 +11,14 @@
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/RotateBy.h"
 #include "engine/actions/Spawn.h"
-#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/host/EngineHost.h"
-#include "engine/host/HostBridge.h"
-#include "engine/render/NullBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "puzzle/PuzzlePicLayer.h"
-#include "shell/RendererStart.h"
 #include "shell/routing/NativeEntries.h"
 
 namespace {
@@ -37,16 +33,8 @@ void steps(double seconds) {
 
 // The app up to a dealt first puzzle level with the first tray piece held by a finger.
 PuzzlePicLayer* openPuzzle(bool draw) {
-    engine::Log::setEcho(false);
-    resetLaunchForTests();
-    registerRendererStart();
-    engine::EngineHost::setBackendFactory(
-        draw ? engine::EngineHost::softwareBackendFactory()
-             : [](int, int) { return std::make_unique<engine::NullBackend>(); });
-    engine::HostBridge::setShared(&quietHost());
-    engine::EngineHost::setPaths(WHEELORA_ASSETS, "/tmp");
+    startQuietApp(draw);
     engine::EngineHost::seedRandom(11);
-    engine::EngineHost::init(1024, 768);
     wheeloraNativeCallback();
     steps(0.1);
     engine::EngineHost::keyDown(kRight);

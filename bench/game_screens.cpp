@@ -22,13 +22,9 @@
 #include <functional>
 
 #include "QuietHost.h"
-#include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/host/EngineHost.h"
-#include "engine/host/HostBridge.h"
 #include "shell/Globals.h"
-#include "shell/RendererStart.h"
 #include "shell/routing/LoadingScene.h"
 #include "shell/routing/NativeEntries.h"
 #include "study/ParentsReadScene.h"
@@ -45,13 +41,7 @@ void frames(int n) {
 
 // A freshly started app with its renderer (the default software surface), no scene yet.
 void startApp() {
-    engine::Log::setEcho(false);
-    resetLaunchForTests();
-    engine::AutoreleasePool::shared().drain();
-    registerRendererStart();
-    engine::HostBridge::setShared(&quietHost());
-    engine::EngineHost::setPaths(WHEELORA_ASSETS, "/tmp");
-    engine::EngineHost::init(1024, 768);
+    startQuietApp();
 }
 
 // The launch up to the menu, with its first frame drawn.

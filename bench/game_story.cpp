@@ -9,14 +9,10 @@
 #include <memory>
 
 #include "QuietHost.h"
-#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/host/EngineHost.h"
-#include "engine/host/HostBridge.h"
-#include "engine/render/NullBackend.h"
 #include "engine/scene/Scene.h"
 #include "shell/Globals.h"
-#include "shell/RendererStart.h"
 #include "shell/routing/NativeEntries.h"
 #include "video/AllVehicleLayer.h"
 #include "video/AnimalGameLayer.h"
@@ -32,15 +28,7 @@ void steps(int n) {
 
 // A fresh app on the menu with the story started (the manager has cached the cloud frames).
 void startStory(bool draw) {
-    engine::Log::setEcho(false);
-    resetLaunchForTests();
-    registerRendererStart();
-    engine::HostBridge::setShared(&quietHost());
-    engine::EngineHost::setBackendFactory(
-        draw ? engine::EngineHost::softwareBackendFactory()
-             : [](int, int) { return std::make_unique<engine::NullBackend>(); });
-    engine::EngineHost::setPaths(WHEELORA_ASSETS, "/tmp");
-    engine::EngineHost::init(1024, 768);
+    startQuietApp(draw);
     wheeloraNativeCallback();
     steps(1);
     VideoPlayerManagerANDROID::sharedManagerANDROID();
