@@ -384,7 +384,6 @@ void PuzzlePicLayer::GotoNextLevel() {
 
     levelCount += 1;
     selectedTag = -1;
-    pickByTouch_ = false;
     currentVehicle = getRadonNum();
     addPuzzleImage(currentVehicle);
 
@@ -497,7 +496,6 @@ void PuzzlePicLayer::refillAfterPlacement() {
 void PuzzlePicLayer::dropPick() {
     if (selectedTag != -1) StartouchChild(selectedTag, true);
     selectedTag = -1;
-    pickByTouch_ = false;
 }
 
 bool PuzzlePicLayer::onTouchBegan(engine::Touch* touch) {
@@ -507,7 +505,6 @@ bool PuzzlePicLayer::onTouchBegan(engine::Touch* touch) {
     for (const engine::RefPtr<engine::Sprite>& piece : trayPieces) {
         if (!piece->boundingBox().containsPoint(point)) continue;
         selectedTag = piece->getTag();
-        pickByTouch_ = true;
         pickTouchId_ = touch->getId();
         StartouchChild(selectedTag, false);
         break;
@@ -522,7 +519,7 @@ void PuzzlePicLayer::onTouchMoved(engine::Touch* touch) {
 void PuzzlePicLayer::onTouchEnded(engine::Touch* touch) {
     const engine::Vec2 point = convertTouchToNodeSpace(touch);
     if (trayPieces.empty() && kPulseArea.containsPoint(point)) pulsePicture();
-    if (selectedTag == -1 || !pickByTouch_ || pickTouchId_ != touch->getId()) return;
+    if (selectedTag == -1 || pickTouchId_ != touch->getId()) return;
     if (judgeChildContainPoint()) {
         refillAfterPlacement();
     } else {
@@ -530,11 +527,10 @@ void PuzzlePicLayer::onTouchEnded(engine::Touch* touch) {
     }
     if (trayPieces.empty()) showPuzzleSuccess();
     selectedTag = -1;
-    pickByTouch_ = false;
 }
 
 void PuzzlePicLayer::onTouchCancelled(engine::Touch* touch) {
-    if (pickByTouch_ && pickTouchId_ == touch->getId()) dropPick();
+    if (selectedTag != -1 && pickTouchId_ == touch->getId()) dropPick();
 }
 
 int PuzzlePicLayer::readFocusIndex() const {
