@@ -78,7 +78,8 @@ const char* const kMusic = "backgroundmusic.mp3";
 
 // The deal flight is found again by this tag, so a placing move can end it first.
 constexpr int kFlightTag = 61;
-// The three turns of a deal flight add up to this.
+// The three turns of a deal flight add up to this. Pieces are made upright and dealt once, so it
+// is also the rotation every flight ends with.
 constexpr float kFlightTurn = 270;
 
 // The tap area of a finished picture: (200, 200), 800 wide, 400 high, edges included.
@@ -271,7 +272,6 @@ void PuzzlePicLayer::addVehicleChildAtPosition(ScreenPoint* slot, int slotKey) {
     pieceSlotDic[std::to_string(tag)] = std::to_string(slotKey);
     engine::log("PuzzlePicLayer::addVehicleChildAtPosition tag %d to slot %d", tag, slotKey);
 
-    flightEndRotation_[tag] = piece->getRotation() + kFlightTurn;
     engine::Action* flight = piece->runAction(engine::Sequence::create({
         engine::DelayTime::create(0.2f),
         engine::Show::create(),
@@ -287,8 +287,7 @@ void PuzzlePicLayer::finishFlight(engine::Node* piece) {
     if (!flight) return;
     piece->stopAction(flight);
     piece->setVisible(true);
-    const auto end = flightEndRotation_.find(piece->getTag());
-    if (end != flightEndRotation_.end()) piece->setRotation(end->second);
+    piece->setRotation(kFlightTurn);
 }
 
 void PuzzlePicLayer::run_Action(const std::string& prefix, int count, engine::Node* node) {
@@ -392,7 +391,6 @@ void PuzzlePicLayer::GotoNextLevel() {
     piecePool.clear();
     freeSlots.clear();
     trayPieces.clear();
-    flightEndRotation_.clear();
     warned_.clear();
     addScreenPoint();
     addOtherChild(currentVehicle);

@@ -196,6 +196,5 @@ class PuzzlePicLayer : public GameBaseLayer {
     // The finger that holds the pick. Only a finger's pick outlasts the call that made it (Enter
     // picks and places in one press), so a finger holds one exactly while selectedTag != -1.
     int pickTouchId_ = 0;
-    std::map<int, float> flightEndRotation_;  // piece tag -> rotation its deal flight ends with
-    std::set<std::string> warned_;            // broken-data lines already logged this level
+    std::set<std::string> warned_;  // broken-data lines already logged this level
 };
