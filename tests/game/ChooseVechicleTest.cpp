@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <queue>
 #include <string>
@@ -35,15 +34,6 @@ class ChooseTest : public GameTest {
         engine::Director::shared().runWithScene(ChooseVechicleScene::create());
         frames(1);
         ASSERT_NE(game(), nullptr);
-    }
-
-    // Steps frames until cond holds (true) or `seconds` have passed (false).
-    static bool runUntil(const std::function<bool()>& cond, double seconds = 12) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-            if (cond()) return true;
-            frames(1);
-        }
-        return cond();
     }
 
     // Runs to the moment the given visit's bubble has named its wishes and the shelf is open.

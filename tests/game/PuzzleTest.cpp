@@ -47,7 +47,7 @@ class PuzzleTest : public GameTest {
 
     // Frames until the level's pieces are dealt, then until their flights have landed.
     static void waitForDeal(PuzzlePicLayer* layer) {
-        for (int i = 0; i < 120 && layer->getTrayPieces().empty(); ++i) frames(1);
+        runUntil([layer] { return !layer->getTrayPieces().empty(); }, 2);
         runFor(0.55);
     }
 
@@ -106,7 +106,7 @@ class PuzzleTest : public GameTest {
     // The level number changes at the next level's start, 3.5 s after its completion.
     static void waitForNextLevel(PuzzlePicLayer* layer) {
         const int level = layer->getLevelCount();
-        for (int i = 0; i < 240 && layer->getLevelCount() == level; ++i) frames(1);
+        runUntil([layer, level] { return layer->getLevelCount() != level; }, 4);
         waitForDeal(layer);
     }
 
@@ -413,7 +413,7 @@ TEST_F(PuzzleTest, AGarbageSettingsStoreReadsIndexZeroAndTheNextWriteRepairsIt) 
 
 TEST_F(PuzzleTest, APiecePlacedDuringItsFlightEndsAtItsOutlineUprightAndShown) {
     PuzzlePicLayer* layer = openPuzzle();
-    for (int i = 0; i < 120 && layer->getTrayPieces().empty(); ++i) frames(1);
+    runUntil([layer] { return !layer->getTrayPieces().empty(); }, 2);
     ASSERT_FALSE(layer->getTrayPieces().empty());
     frames(3);  // within the first 0.2 s: not shown yet, still at its place in the picture
     engine::Sprite* piece = trayPiece(layer, 0);
@@ -432,7 +432,7 @@ TEST_F(PuzzleTest, APiecePlacedDuringItsFlightEndsAtItsOutlineUprightAndShown) {
 
 TEST_F(PuzzleTest, APiecePutBackDuringItsFlightIsAtItsSlotUprightWhenThePutBackEnds) {
     PuzzlePicLayer* layer = openPuzzle();
-    for (int i = 0; i < 120 && layer->getTrayPieces().empty(); ++i) frames(1);
+    runUntil([layer] { return !layer->getTrayPieces().empty(); }, 2);
     frames(9);  // 0.15 s into the flight: not shown yet, still at its place in the picture
     engine::Sprite* piece = trayPiece(layer, 1);
     ASSERT_FALSE(piece->isVisible());
@@ -574,8 +574,7 @@ TEST_F(BrokenPackTest, VehiclesWithoutPiecesCompleteAtOnceAndTheSixthWins) {
     PuzzlePicLayer* layer = openPuzzle();
     for (int level = 1; level <= 6; ++level) {
         ASSERT_EQ(layer->getLevelCount(), level);
-        for (int i = 0; i < 240 && effectTimes("succeed.mp3").size() < std::size_t(level); ++i)
-            frames(1);
+        runUntil([level] { return effectTimes("succeed.mp3").size() >= std::size_t(level); }, 4);
         ASSERT_EQ(effectTimes("succeed.mp3").size(), std::size_t(level));
         EXPECT_TRUE(effectTimes("flyin.wav").empty());
         EXPECT_TRUE(layer->getTrayPieces().empty());
