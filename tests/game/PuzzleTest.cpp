@@ -71,6 +71,16 @@ class PuzzleTest : public GameTest {
         return lists[key][tag - 101];
     }
 
+    // The current vehicle's outlines, found by the tags of the pack's "LineList.plist".
+    std::vector<engine::Node*> outlines(PuzzlePicLayer* layer) const {
+        const engine::PlistValue lists = engine::Plist::readFile(pack + "/LineList.plist");
+        const std::string key = std::string(kKeys[layer->getCurrentVehicle() - 1]) + "Child";
+        std::vector<engine::Node*> out;
+        for (const engine::PlistValue& entry : lists[key].arrayItems())
+            out.push_back(layer->getPictureNode()->getChildByTag(entry["tag"].asInt()));
+        return out;
+    }
+
     // True when the piece shows the frame of that name.
     static bool shows(engine::Sprite* piece, const std::string& frame) {
         return piece->isFrameDisplayed(engine::SpriteFrameCache::shared().spriteFrameByName(frame));
@@ -252,6 +262,20 @@ TEST_F(PuzzleTest, SixLevelsByRemoteWithTheFocusKeptAcrossLevels) {
 
 TEST_F(PuzzleTest, DealingThreeAtTheStartThenOnePerRefillIntoTheFreedSlot) {
     PuzzlePicLayer* layer = openPuzzle();
+    // Every outline shows from the first deal until 1 s later, then hides.
+    ASSERT_TRUE(runUntil([layer] { return !layer->getTrayPieces().empty(); }, 2));
+    const double dealt = effectTimes("flyin.wav").at(0);
+    const std::vector<engine::Node*> lines = outlines(layer);
+    ASSERT_FALSE(lines.empty());
+    for (engine::Node* line : lines) {
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->isVisible()) << line->getTag();
+    }
+    runFor(dealt + 1.0 - kFrame - engine::Clock::now());
+    for (engine::Node* line : lines) EXPECT_TRUE(line->isVisible()) << line->getTag();
+    frames(3);  // to 1 s and 2 frames after the deal
+    for (engine::Node* line : lines) EXPECT_FALSE(line->isVisible()) << line->getTag();
+
     waitForDeal(layer);
     const std::size_t total = layer->getTrayPieces().size() + layer->getPoolSize();
     ASSERT_EQ(layer->getTrayPieces().size(), 3u);
@@ -282,6 +306,29 @@ TEST_F(PuzzleTest, DealingThreeAtTheStartThenOnePerRefillIntoTheFreedSlot) {
     // Once the pool is empty a placement deals nothing and the slot stays empty.
     placeAllByTouch(layer);
     EXPECT_EQ(effectTimes("flyin.wav").size(), total);
+}
+
+TEST_F(PuzzleTest, ATouchThatBeginsOffEveryPieceAndEndsOnOnePicksNothing) {
+    PuzzlePicLayer* layer = openPuzzle();
+    waitForDeal(layer);
+    const std::vector<engine::RefPtr<engine::Sprite>> tray = layer->getTrayPieces();
+    ASSERT_EQ(tray.size(), 3u);
+    const std::size_t pool = layer->getPoolSize();
+    engine::Sprite* target = tray[1].get();
+    touchDown(kFarAway);
+    touchMove(onScreen(target));
+    touchUp(onScreen(target));
+    EXPECT_EQ(layer->getSelectedTag(), -1);
+    runFor(0.3);
+    EXPECT_EQ(layer->getTrayPieces(), tray);
+    EXPECT_EQ(layer->getPoolSize(), pool);
+    EXPECT_TRUE(effectTimes("partusing.wav").empty());
+    for (std::size_t i = 0; i < tray.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(tray[i]->getPosition(), kSlots[i]);
+        EXPECT_FLOAT_EQ(tray[i]->getScale(), 1);
+        EXPECT_EQ(outlineOf(layer, tray[i].get())->numberOfRunningActions(), 0);  // no blink
+    }
 }
 
 // --- Completion ------------------------------------------------------------------------------
