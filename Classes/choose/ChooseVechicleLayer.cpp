@@ -144,13 +144,6 @@ bool ChooseVechicleLayer::init() {
     preloadAudioVe();
     PersonalApi::addBatchNode("s13tool", this);
 
-    for (const VehicleRow& row : kVehicles) {
-        vehicleFrames_.push_back(row.shelf);
-        heldFrames_.push_back(row.held);
-        labelFrames_.push_back(row.label);
-        boardFrames_.push_back(row.board);
-    }
-
     engine::Sprite* background = engine::Sprite::create("s13bg.jpg", engine::Rect(0, 0, 1280, 800));
     const engine::Size win = engine::Director::shared().getWinSize();
     background->setPosition(win.width / 2, win.height / 2);
@@ -205,13 +198,6 @@ ChooseVechicleLayer::~ChooseVechicleLayer() {
         engine::SpriteFrameCache::shared().removeSpriteFramesFromFile(list);
     engine::TextureCache::shared().removeUnusedTextures();
     removeAllChildrenWithCleanup(true);
-    vehicleFrames_.clear();
-    heldFrames_.clear();
-    labelFrames_.clear();
-    boardFrames_.clear();
-    shelfOrder_.clear();
-    wantedTypes_.clear();
-    focusMap_.reset();
 }
 
 // --- Shelf and focus ------------------------------------------------------------------------
@@ -233,20 +219,15 @@ void ChooseVechicleLayer::setShelf() {
     const int slots = level_ == 1 ? 4 : 6;
     for (int k = 1; k <= slots; ++k) {
         const Slot& slot = level_ == 1 ? kLevel1Slots[k - 1] : kLevel2Slots[k - 1];
-        const int type = shelfOrder_[static_cast<std::size_t>(k - 1)];
-        engine::Sprite* vehicle = engine::Sprite::createWithSpriteFrameName(
-            vehicleFrames_[static_cast<std::size_t>(type)]);
+        const VehicleRow& row = kVehicles[shelfOrder_[static_cast<std::size_t>(k - 1)]];
+        engine::Sprite* vehicle = engine::Sprite::createWithSpriteFrameName(row.shelf);
         vehicle->setPosition(slot.x, slot.y);
         addChild(vehicle, 120 + k, 200 + k);
-        engine::Sprite* label =
-            engine::Sprite::createWithSpriteFrameName(labelFrames_[static_cast<std::size_t>(type)]);
+        engine::Sprite* label = engine::Sprite::createWithSpriteFrameName(row.label);
         label->setPosition(slot.labelX, slot.labelY);
         addChild(label, 10 + k, 10 + k);
-        vehicleSprites_[static_cast<std::size_t>(k - 1)] = vehicle;
-        labelSprites_[static_cast<std::size_t>(k - 1)] = label;
+        shelfSprites_.emplace_back(vehicle);
     }
-    for (int k = 0; k < slots; ++k)
-        shelfSprites_.emplace_back(vehicleSprites_[static_cast<std::size_t>(k)]);
 }
 
 engine::Vec2 ChooseVechicleLayer::renewToolPic(int tag) const {
@@ -305,8 +286,6 @@ void ChooseVechicleLayer::releaseSprites() {
     }
     release(kAnimalTag);
     release(kCartTag);
-    vehicleSprites_.fill(nullptr);
-    labelSprites_.fill(nullptr);
     animalSprite_ = nullptr;
     cartSprite_ = nullptr;
 }
@@ -358,9 +337,7 @@ void ChooseVechicleLayer::returnToShelf(engine::Node* vehicle) {
     const int index = slotIndex(vehicle->getTag());
     if (index < 0) return;
     vehicle->runAction(engine::EaseIn::create(engine::ScaleTo::create(0.2f, 1.0f), 1.0f));
-    showFrame(
-        vehicle,
-        vehicleFrames_[static_cast<std::size_t>(shelfOrder_[static_cast<std::size_t>(index)])]);
+    showFrame(vehicle, kVehicles[shelfOrder_[static_cast<std::size_t>(index)]].shelf);
     sound().playEffect("returnshelf.wav");
     if (vehicle->getZOrder() > 200) reorderChild(vehicle, vehicle->getZOrder() - 200);
     vehicle->setPosition(renewToolPic(vehicle->getTag()));
@@ -428,8 +405,7 @@ void ChooseVechicleLayer::wobbleBubble(engine::Node* bubble) {
 
 void ChooseVechicleLayer::showWanted(int type) {
     if (type < 0 || type > 5) return;
-    engine::Sprite* picture =
-        engine::Sprite::createWithSpriteFrameName(boardFrames_[static_cast<std::size_t>(type)]);
+    engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName(kVehicles[type].board);
     picture->setPosition(388, 261);
     addChild(picture, 37, kWantedTag);
     palyWordSound(type);
@@ -727,8 +703,7 @@ bool ChooseVechicleLayer::onTouchBegan(engine::Touch* touch) {
         const int index = slotIndex(selectedTag_);
         if (chosen && index >= 0 && !inCart(selectedTag_)) {
             reorderChild(chosen, chosen->getZOrder() + 200);
-            showFrame(chosen, heldFrames_[static_cast<std::size_t>(
-                                  shelfOrder_[static_cast<std::size_t>(index)])]);
+            showFrame(chosen, kVehicles[shelfOrder_[static_cast<std::size_t>(index)]].held);
             heldTag_ = selectedTag_;
         }
     }

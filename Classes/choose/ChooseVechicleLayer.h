@@ -9,7 +9,6 @@
 // Every timed step is an action sequence on the layer or a sprite and is never cancelled, so the
 // steps look their nodes up by tag and skip what is gone.
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -201,8 +200,6 @@ class ChooseVechicleLayer : public GameBaseLayer {
     void finishTouch(const engine::Vec2& point, bool drop);
 
     engine::Sprite* animalSprite_ = nullptr;  // children of the layer
-    std::array<engine::Sprite*, 6> vehicleSprites_{};
-    std::array<engine::Sprite*, 6> labelSprites_{};
     engine::Sprite* cartSprite_ = nullptr;
     engine::Sprite* focusFrame_ = nullptr;
 
@@ -225,10 +222,6 @@ class ChooseVechicleLayer : public GameBaseLayer {
     int touchId_ = -1;
 
     std::vector<engine::RefPtr<engine::Sprite>> shelfSprites_;
-    std::vector<std::string> vehicleFrames_;
-    std::vector<std::string> heldFrames_;
-    std::vector<std::string> labelFrames_;
-    std::vector<std::string> boardFrames_;
     std::vector<int> shelfOrder_;
     std::vector<int> wantedTypes_;
     engine::RefPtr<NavPostionNodeMap> focusMap_;

@@ -78,7 +78,8 @@ const char* const kMusic = "backgroundmusic.mp3";
 
 // The deal flight is found again by this tag, so a placing move can end it first.
 constexpr int kFlightTag = 61;
-// The three turns of a deal flight add up to this.
+// The three turns of a deal flight add up to this. Pieces are made upright and dealt once, so it
+// is also the rotation every flight ends with.
 constexpr float kFlightTurn = 270;
 
 // The tap area of a finished picture: (200, 200), 800 wide, 400 high, edges included.
@@ -271,7 +272,6 @@ void PuzzlePicLayer::addVehicleChildAtPosition(ScreenPoint* slot, int slotKey) {
     pieceSlotDic[std::to_string(tag)] = std::to_string(slotKey);
     engine::log("PuzzlePicLayer::addVehicleChildAtPosition tag %d to slot %d", tag, slotKey);
 
-    flightEndRotation_[tag] = piece->getRotation() + kFlightTurn;
     engine::Action* flight = piece->runAction(engine::Sequence::create({
         engine::DelayTime::create(0.2f),
         engine::Show::create(),
@@ -287,8 +287,7 @@ void PuzzlePicLayer::finishFlight(engine::Node* piece) {
     if (!flight) return;
     piece->stopAction(flight);
     piece->setVisible(true);
-    const auto end = flightEndRotation_.find(piece->getTag());
-    if (end != flightEndRotation_.end()) piece->setRotation(end->second);
+    piece->setRotation(kFlightTurn);
 }
 
 void PuzzlePicLayer::run_Action(const std::string& prefix, int count, engine::Node* node) {
@@ -384,7 +383,6 @@ void PuzzlePicLayer::GotoNextLevel() {
 
     levelCount += 1;
     selectedTag = -1;
-    pickByTouch_ = false;
     currentVehicle = getRadonNum();
     addPuzzleImage(currentVehicle);
 
@@ -393,7 +391,6 @@ void PuzzlePicLayer::GotoNextLevel() {
     piecePool.clear();
     freeSlots.clear();
     trayPieces.clear();
-    flightEndRotation_.clear();
     warned_.clear();
     addScreenPoint();
     addOtherChild(currentVehicle);
@@ -497,7 +494,6 @@ void PuzzlePicLayer::refillAfterPlacement() {
 void PuzzlePicLayer::dropPick() {
     if (selectedTag != -1) StartouchChild(selectedTag, true);
     selectedTag = -1;
-    pickByTouch_ = false;
 }
 
 bool PuzzlePicLayer::onTouchBegan(engine::Touch* touch) {
@@ -507,7 +503,6 @@ bool PuzzlePicLayer::onTouchBegan(engine::Touch* touch) {
     for (const engine::RefPtr<engine::Sprite>& piece : trayPieces) {
         if (!piece->boundingBox().containsPoint(point)) continue;
         selectedTag = piece->getTag();
-        pickByTouch_ = true;
         pickTouchId_ = touch->getId();
         StartouchChild(selectedTag, false);
         break;
@@ -522,7 +517,7 @@ void PuzzlePicLayer::onTouchMoved(engine::Touch* touch) {
 void PuzzlePicLayer::onTouchEnded(engine::Touch* touch) {
     const engine::Vec2 point = convertTouchToNodeSpace(touch);
     if (trayPieces.empty() && kPulseArea.containsPoint(point)) pulsePicture();
-    if (selectedTag == -1 || !pickByTouch_ || pickTouchId_ != touch->getId()) return;
+    if (selectedTag == -1 || pickTouchId_ != touch->getId()) return;
     if (judgeChildContainPoint()) {
         refillAfterPlacement();
     } else {
@@ -530,11 +525,10 @@ void PuzzlePicLayer::onTouchEnded(engine::Touch* touch) {
     }
     if (trayPieces.empty()) showPuzzleSuccess();
     selectedTag = -1;
-    pickByTouch_ = false;
 }
 
 void PuzzlePicLayer::onTouchCancelled(engine::Touch* touch) {
-    if (pickByTouch_ && pickTouchId_ == touch->getId()) dropPick();
+    if (selectedTag != -1 && pickTouchId_ == touch->getId()) dropPick();
 }
 
 int PuzzlePicLayer::readFocusIndex() const {

@@ -193,8 +193,8 @@ class PuzzlePicLayer : public GameBaseLayer {
     engine::Sprite* focusFrame = nullptr;   // child of the layer
     int focusIndex = 0;
 
-    bool pickByTouch_ = false;                // a finger holds the pick
-    int pickTouchId_ = 0;                     // that finger's id
-    std::map<int, float> flightEndRotation_;  // piece tag -> rotation its deal flight ends with
-    std::set<std::string> warned_;            // broken-data lines already logged this level
+    // The finger that holds the pick. Only a finger's pick outlasts the call that made it (Enter
+    // picks and places in one press), so a finger holds one exactly while selectedTag != -1.
+    int pickTouchId_ = 0;
+    std::set<std::string> warned_;  // broken-data lines already logged this level
 };

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <queue>
 #include <string>
@@ -35,15 +34,6 @@ class ChooseTest : public GameTest {
         engine::Director::shared().runWithScene(ChooseVechicleScene::create());
         frames(1);
         ASSERT_NE(game(), nullptr);
-    }
-
-    // Steps frames until cond holds (true) or `seconds` have passed (false).
-    static bool runUntil(const std::function<bool()>& cond, double seconds = 12) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-            if (cond()) return true;
-            frames(1);
-        }
-        return cond();
     }
 
     // Runs to the moment the given visit's bubble has named its wishes and the shelf is open.
@@ -219,6 +209,63 @@ TEST_F(ChooseTest, WholeGameByRemote) {
         }
     }
     ASSERT_TRUE(runUntil([] { return runningName() == "UnitMenuScene"; }, 10));
+}
+
+// Every direction key from every slot of both shelves moves the focus as the focus table says,
+// and the frame follows onto the focused vehicle in 0.1 s. Before each key the frame is moved
+// away and the slot dimmed, so a key that keeps the focus (Up on 203 in level 1, Right on 206 in
+// level 2) is seen to bring the frame back and to restore the slot's opacity. At the change to
+// level 2 the focus goes to slot 1 and the frame to its place on the six-slot shelf.
+TEST_F(ChooseTest, FocusTableAndFrame) {
+    const struct Row {
+        int level, tag, up, down, left, right;
+    } table[] = {
+        {1, 201, 203, 201, 201, 202}, {1, 202, 204, 202, 201, 202}, {1, 203, 203, 201, 203, 204},
+        {1, 204, 204, 202, 203, 204}, {2, 201, 204, 201, 201, 202}, {2, 202, 205, 202, 201, 203},
+        {2, 203, 206, 203, 202, 203}, {2, 204, 204, 201, 204, 205}, {2, 205, 205, 202, 204, 206},
+        {2, 206, 206, 203, 205, 206},
+    };
+    const engine::Vec2 away(0, 0);
+    start(53);
+    engine::Sprite* frame = game()->getFocusFrame();
+    runFor(0.1 + kFrame);
+    EXPECT_EQ(game()->getFocusTag(), 201);
+    EXPECT_EQ(frame->getPosition(), engine::Vec2(310, 435));
+
+    for (const int level : {1, 2}) {
+        if (level == 2) {
+            for (int animal = 1; animal <= 4; ++animal) {
+                waitForWish(1, animal);
+                focusOn(wantedSlot(0));
+                key(kEnter);
+            }
+            ASSERT_TRUE(runUntil([&] { return game()->getLevel() == 2; }));
+            EXPECT_EQ(game()->getFocusTag(), 201);
+            runFor(0.2 + kFrame);
+            EXPECT_EQ(frame->getPosition(), engine::Vec2(206, 423));
+        }
+        waitForWish(level, 1);
+        for (const Row& r : table) {
+            if (r.level != level) continue;
+            const std::pair<int, int> moves[] = {
+                {kUp, r.up}, {kDown, r.down}, {kLeft, r.left}, {kRight, r.right}};
+            for (const auto& [code, expected] : moves) {
+                SCOPED_TRACE(testing::Message()
+                             << "level " << level << " slot " << r.tag << " key " << code);
+                focusOn(r.tag);
+                runFor(0.1 + kFrame);
+                engine::Node* from = game()->getChildByTag(r.tag);
+                ASSERT_NE(from, nullptr);
+                from->setOpacity(100);
+                frame->setPosition(away);
+                key(code);
+                EXPECT_EQ(game()->getFocusTag(), expected);
+                EXPECT_EQ(from->getOpacity(), 255);
+                runFor(0.1 + kFrame);
+                EXPECT_EQ(frame->getPosition(), game()->renewToolPic(expected));
+            }
+        }
+    }
 }
 
 // An action takes its first step one frame after it is run, so each timed step comes up to one

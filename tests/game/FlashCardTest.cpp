@@ -81,7 +81,7 @@ class FlashCardTest : public GameTest {
         bridge.clearCalls();
         launchToMenu();
         key(kEnter);
-        for (int i = 0; i < 120 && runningName() != "VehicleFlashCardScene"; ++i) frames(1);
+        runUntil([] { return runningName() == "VehicleFlashCardScene"; }, 2);
         ASSERT_EQ(runningName(), "VehicleFlashCardScene");
         ASSERT_NE(book(), nullptr);
         const std::vector<double> fly = effectTimes("fcCardFlyMusic.mp3");
@@ -101,7 +101,7 @@ class FlashCardTest : public GameTest {
 
     // Steps frames until touch ends are handled again (at most 3 s).
     static void waitReady() {
-        for (int i = 0; i < 180 && !book()->isTouchReady(); ++i) frames(1);
+        runUntil([] { return book()->isTouchReady(); }, 3);
         ASSERT_TRUE(book()->isTouchReady());
     }
 

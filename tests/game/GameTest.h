@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -109,6 +110,14 @@ class GameTest : public ::testing::Test {
     }
     // Runs frames for about `seconds` (rounded to whole frames).
     static void runFor(double seconds) { frames(static_cast<int>(std::lround(seconds / kFrame))); }
+    // Steps frames until cond holds (true) or `seconds` have passed (false).
+    static bool runUntil(const std::function<bool()>& cond, double seconds = 12) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+            if (cond()) return true;
+            frames(1);
+        }
+        return cond();
+    }
 
     static bool key(int code) { return engine::EngineHost::keyDown(code); }
 

@@ -47,7 +47,7 @@ class PuzzleTest : public GameTest {
 
     // Frames until the level's pieces are dealt, then until their flights have landed.
     static void waitForDeal(PuzzlePicLayer* layer) {
-        for (int i = 0; i < 120 && layer->getTrayPieces().empty(); ++i) frames(1);
+        runUntil([layer] { return !layer->getTrayPieces().empty(); }, 2);
         runFor(0.55);
     }
 
@@ -69,6 +69,16 @@ class PuzzleTest : public GameTest {
         const engine::PlistValue lists = engine::Plist::readFile(pack + "/VehicleChild.plist");
         const std::string key = std::string(kKeys[layer->getCurrentVehicle() - 1]) + "Child";
         return lists[key][tag - 101];
+    }
+
+    // The current vehicle's outlines, found by the tags of the pack's "LineList.plist".
+    std::vector<engine::Node*> outlines(PuzzlePicLayer* layer) const {
+        const engine::PlistValue lists = engine::Plist::readFile(pack + "/LineList.plist");
+        const std::string key = std::string(kKeys[layer->getCurrentVehicle() - 1]) + "Child";
+        std::vector<engine::Node*> out;
+        for (const engine::PlistValue& entry : lists[key].arrayItems())
+            out.push_back(layer->getPictureNode()->getChildByTag(entry["tag"].asInt()));
+        return out;
     }
 
     // True when the piece shows the frame of that name.
@@ -106,7 +116,7 @@ class PuzzleTest : public GameTest {
     // The level number changes at the next level's start, 3.5 s after its completion.
     static void waitForNextLevel(PuzzlePicLayer* layer) {
         const int level = layer->getLevelCount();
-        for (int i = 0; i < 240 && layer->getLevelCount() == level; ++i) frames(1);
+        runUntil([layer, level] { return layer->getLevelCount() != level; }, 4);
         waitForDeal(layer);
     }
 
@@ -252,6 +262,20 @@ TEST_F(PuzzleTest, SixLevelsByRemoteWithTheFocusKeptAcrossLevels) {
 
 TEST_F(PuzzleTest, DealingThreeAtTheStartThenOnePerRefillIntoTheFreedSlot) {
     PuzzlePicLayer* layer = openPuzzle();
+    // Every outline shows from the first deal until 1 s later, then hides.
+    ASSERT_TRUE(runUntil([layer] { return !layer->getTrayPieces().empty(); }, 2));
+    const double dealt = effectTimes("flyin.wav").at(0);
+    const std::vector<engine::Node*> lines = outlines(layer);
+    ASSERT_FALSE(lines.empty());
+    for (engine::Node* line : lines) {
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->isVisible()) << line->getTag();
+    }
+    runFor(dealt + 1.0 - kFrame - engine::Clock::now());
+    for (engine::Node* line : lines) EXPECT_TRUE(line->isVisible()) << line->getTag();
+    frames(3);  // to 1 s and 2 frames after the deal
+    for (engine::Node* line : lines) EXPECT_FALSE(line->isVisible()) << line->getTag();
+
     waitForDeal(layer);
     const std::size_t total = layer->getTrayPieces().size() + layer->getPoolSize();
     ASSERT_EQ(layer->getTrayPieces().size(), 3u);
@@ -282,6 +306,29 @@ TEST_F(PuzzleTest, DealingThreeAtTheStartThenOnePerRefillIntoTheFreedSlot) {
     // Once the pool is empty a placement deals nothing and the slot stays empty.
     placeAllByTouch(layer);
     EXPECT_EQ(effectTimes("flyin.wav").size(), total);
+}
+
+TEST_F(PuzzleTest, ATouchThatBeginsOffEveryPieceAndEndsOnOnePicksNothing) {
+    PuzzlePicLayer* layer = openPuzzle();
+    waitForDeal(layer);
+    const std::vector<engine::RefPtr<engine::Sprite>> tray = layer->getTrayPieces();
+    ASSERT_EQ(tray.size(), 3u);
+    const std::size_t pool = layer->getPoolSize();
+    engine::Sprite* target = tray[1].get();
+    touchDown(kFarAway);
+    touchMove(onScreen(target));
+    touchUp(onScreen(target));
+    EXPECT_EQ(layer->getSelectedTag(), -1);
+    runFor(0.3);
+    EXPECT_EQ(layer->getTrayPieces(), tray);
+    EXPECT_EQ(layer->getPoolSize(), pool);
+    EXPECT_TRUE(effectTimes("partusing.wav").empty());
+    for (std::size_t i = 0; i < tray.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(tray[i]->getPosition(), kSlots[i]);
+        EXPECT_FLOAT_EQ(tray[i]->getScale(), 1);
+        EXPECT_EQ(outlineOf(layer, tray[i].get())->numberOfRunningActions(), 0);  // no blink
+    }
 }
 
 // --- Completion ------------------------------------------------------------------------------
@@ -413,7 +460,7 @@ TEST_F(PuzzleTest, AGarbageSettingsStoreReadsIndexZeroAndTheNextWriteRepairsIt) 
 
 TEST_F(PuzzleTest, APiecePlacedDuringItsFlightEndsAtItsOutlineUprightAndShown) {
     PuzzlePicLayer* layer = openPuzzle();
-    for (int i = 0; i < 120 && layer->getTrayPieces().empty(); ++i) frames(1);
+    runUntil([layer] { return !layer->getTrayPieces().empty(); }, 2);
     ASSERT_FALSE(layer->getTrayPieces().empty());
     frames(3);  // within the first 0.2 s: not shown yet, still at its place in the picture
     engine::Sprite* piece = trayPiece(layer, 0);
@@ -432,7 +479,7 @@ TEST_F(PuzzleTest, APiecePlacedDuringItsFlightEndsAtItsOutlineUprightAndShown) {
 
 TEST_F(PuzzleTest, APiecePutBackDuringItsFlightIsAtItsSlotUprightWhenThePutBackEnds) {
     PuzzlePicLayer* layer = openPuzzle();
-    for (int i = 0; i < 120 && layer->getTrayPieces().empty(); ++i) frames(1);
+    runUntil([layer] { return !layer->getTrayPieces().empty(); }, 2);
     frames(9);  // 0.15 s into the flight: not shown yet, still at its place in the picture
     engine::Sprite* piece = trayPiece(layer, 1);
     ASSERT_FALSE(piece->isVisible());
@@ -574,8 +621,7 @@ TEST_F(BrokenPackTest, VehiclesWithoutPiecesCompleteAtOnceAndTheSixthWins) {
     PuzzlePicLayer* layer = openPuzzle();
     for (int level = 1; level <= 6; ++level) {
         ASSERT_EQ(layer->getLevelCount(), level);
-        for (int i = 0; i < 240 && effectTimes("succeed.mp3").size() < std::size_t(level); ++i)
-            frames(1);
+        runUntil([level] { return effectTimes("succeed.mp3").size() >= std::size_t(level); }, 4);
         ASSERT_EQ(effectTimes("succeed.mp3").size(), std::size_t(level));
         EXPECT_TRUE(effectTimes("flyin.wav").empty());
         EXPECT_TRUE(layer->getTrayPieces().empty());
