@@ -187,7 +187,8 @@ void SmallTownLayer::addTownSprites() {
         }
         engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
         sprite->setTag(tag);
-        sprite->setPosition(entry["x-h"].asInt(), 768 - entry["y-h"].asInt());
+        // In floats: a layout's y may be any int, and 768 - y must not overflow.
+        sprite->setPosition(float(entry["x-h"].asInt()), 768.0f - float(entry["y-h"].asInt()));
         townNode->addChild(sprite, 0);
         if (!isTouchable(tag)) {
             engine::log("SmallTownLayer: %s entry %zu, tag %d, is scenery", kLayoutFile, i, tag);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -742,6 +743,34 @@ TEST_F(SmallTownLayoutTest, AMissingOrUnreadableLayoutGivesAnEmptyTown) {
         TearDown();
         SetUp();
     }
+}
+
+// A layout's y counts from the top and may be any int: a y at either end of the range puts the
+// sprite far off its own side of the screen, never wrapped round to the other.
+TEST_F(SmallTownLayoutTest, AYAtTheEndsOfTheIntRangeStaysOnItsSide) {
+    const struct {
+        const char* tag;
+        int y;
+    } cases[] = {
+        {"300", std::numeric_limits<int>::min()},
+        {"301", std::numeric_limits<int>::max()},
+    };
+    engine::PlistValue list = engine::PlistValue::array();
+    for (const auto& c : cases) list.push(entry("s14tree.png", c.tag, 300, c.y));
+    engine::PlistValue root = engine::PlistValue::dict();
+    root.set("smalltownImage", list);
+    writeLayout(engine::Plist::toXml(root));
+    openTown();
+    ASSERT_NE(town, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        engine::Node* sprite = object(std::stoi(c.tag));
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_FLOAT_EQ(sprite->getPositionY(), float(768.0 - double(c.y)));
+    }
+    EXPECT_TRUE(key(kBack));
+    runFor(0.4);
+    EXPECT_EQ(runningName(), "UnitMenuScene");
 }
 
 TEST_F(SmallTownLayoutTest, BadEntriesAreSkippedOrLeftAsSceneryEachLoggedOnce) {
