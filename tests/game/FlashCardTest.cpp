@@ -524,19 +524,7 @@ class FlashCardPageFileTest : public FlashCardTest {
     // Makes the copy with `pages` as "VechiceFlashCard.plist" (raw bytes when `raw` is set,
     // none when both are empty), then runs the book's scene directly.
     void openWith(const engine::PlistValue& pages, const std::string& raw = "") {
-        const std::string real = assetPack();
-        dir = std::string(WHEELORA_BINARY_DIR) + "/flashcard-pack-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-        DIR* d = ::opendir(real.c_str());
-        ASSERT_NE(d, nullptr);
-        while (dirent* e = ::readdir(d)) {
-            const std::string name = e->d_name;
-            if (name == "." || name == ".." || name == "VechiceFlashCard.plist") continue;
-            ASSERT_EQ(::symlink((real + "/" + name).c_str(), (dir + "/" + name).c_str()), 0);
-        }
-        ::closedir(d);
+        const std::string dir = packCopyWithout("flashcard-pack", {"VechiceFlashCard.plist"});
         const std::string file = dir + "/VechiceFlashCard.plist";
         if (!raw.empty()) {
             ASSERT_TRUE(engine::Plist::writeFileAtomically(raw, file));
@@ -565,7 +553,6 @@ class FlashCardPageFileTest : public FlashCardTest {
         file.set("info", info);
         return file;
     }
-    std::string dir;
 };
 
 // A page file the book cannot use: the deck still flies in, no page shows, keys do nothing.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -679,21 +678,8 @@ class SmallTownLayoutTest : public SmallTownTest {
         SmallTownTest::SetUp();
         if (IsSkipped()) return;
         // A copy of the pack made of links, with its own town layout.
-        namespace fs = std::filesystem;
-        root = std::string(WHEELORA_BINARY_DIR) + "/town-layout-pack";
-        std::error_code ec;
-        fs::remove_all(root, ec);
-        fs::create_directories(root);
-        for (const fs::directory_entry& file : fs::directory_iterator(pack)) {
-            if (file.path().filename() == "standerThing.plist") continue;
-            fs::create_symlink(file.path(), fs::path(root) / file.path().filename());
-        }
+        root = packCopyWithout("town-layout-pack", {"standerThing.plist"});
         pack = root;
-    }
-    void TearDown() override {
-        SmallTownTest::TearDown();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
     void writeLayout(const std::string& text) {
         std::ofstream(root + "/standerThing.plist") << text;
