@@ -2,10 +2,6 @@
 // fly-in, the pages in both languages, swipes, buttons and keys, the language toggle, the second
 // atlas, the touch block while a page speaks, leaving, and page files that are broken.
 
-#include <dirent.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
