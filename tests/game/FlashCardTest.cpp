@@ -68,13 +68,10 @@ class FlashCardTest : public GameTest {
     // book was made (its first card sound).
     void openBook() {
         // A book opened before in the same test is forgotten first.
-        resetLaunchForTests();
-        engine::AutoreleasePool::shared().drain();
-        engine::SoundEngine::shared().reset();
-        engine::SoundLog::clear();
-        engine::SpriteFrameCache::shared().removeAllSpriteFrames();
-        engine::TextureCache::shared().removeAllTextures();
-        bridge.clearCalls();
+        if (running()) {
+            TearDown();
+            SetUp();
+        }
         launchToMenu();
         key(kEnter);
         for (int i = 0; i < 120 && runningName() != "VehicleFlashCardScene"; ++i) frames(1);
