@@ -368,6 +368,11 @@ TEST_F(FlashCardTest, SecondAtlasLoadsOnceOnTheWayToPageSix) {
     expectPage(6, 0);
     EXPECT_EQ(batches(), 3);
     EXPECT_NE(engine::SpriteFrameCache::shared().spriteFrameByName("fcbus.png"), nullptr);
+    // Leaving the book drops the second atlas's frames as well.
+    key(kBack);
+    runFor(0.4);
+    EXPECT_EQ(runningName(), "UnitMenuScene");
+    EXPECT_EQ(engine::SpriteFrameCache::shared().spriteFrameByName("fcbus.png"), nullptr);
 }
 
 TEST_F(FlashCardTest, LeftAndRightWaitForTheFirstPage) {
