@@ -27,15 +27,25 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
+// True for the objects that are toggled once and stay so: the clouds and the flower.
+bool isToggled(int tag) {
+    return tag <= 9 || tag == 111;
+}
+
+// Touches every idle object for which pick(tag) holds, at its position. Walks a copy of the idle
+// list: a touch takes the object it starts (and any other whose box holds the point) out of it.
+template <typename Pick>
+void touchIdle(SmallTownLayer* town, Pick pick) {
+    const std::vector<engine::RefPtr<engine::Sprite>> idle = town->getTouchSprites();
+    for (const engine::RefPtr<engine::Sprite>& sprite : idle) {
+        if (pick(sprite->getTag())) town->judgeTouchSprite(sprite->getPosition());
+    }
+}
+
 // Starts every idle object that runs a chain (clouds and the flower are toggled once, at the
 // start, and stay raining and shown).
 void startIdleObjects(SmallTownLayer* town) {
-    const std::vector<engine::RefPtr<engine::Sprite>> idle = town->getTouchSprites();
-    for (const engine::RefPtr<engine::Sprite>& sprite : idle) {
-        const int tag = sprite->getTag();
-        if (tag <= 9 || tag == 111) continue;
-        town->judgeTouchSprite(sprite->getPosition());
-    }
+    touchIdle(town, [](int tag) { return !isToggled(tag); });
 }
 
 // The town running with every object started, on a surface from the factory.
@@ -51,10 +61,7 @@ SmallTownLayer* runningTown(engine::EngineHost::BackendFactory factory) {
     engine::EngineHost::step(kFrame);
     engine::Scene* scene = engine::Director::shared().getRunningScene();
     auto* town = dynamic_cast<SmallTownLayer*>(scene->getChildren().front().get());
-    for (const engine::RefPtr<engine::Sprite>& sprite : town->getTouchSprites()) {
-        const int tag = sprite->getTag();
-        if (tag <= 9 || tag == 111) town->judgeTouchSprite(sprite->getPosition());
-    }
+    touchIdle(town, isToggled);
     startIdleObjects(town);
     for (int i = 0; i < 30; ++i) engine::EngineHost::step(kFrame);
     return town;

@@ -240,9 +240,13 @@ void VehicleFlashCardLayer::init_Action_Rest(const std::string& prefix, int coun
     GameBaseLayer::init_Action_Rest(prefix, count, node, forever, 0, delay);
 }
 
-void VehicleFlashCardLayer::jumpPerPage() {
+void VehicleFlashCardLayer::removePage() {
     if (engine::Node* picture = getChildByTag(kTagFirstPicture + pageIndex)) removeChild(picture);
     if (engine::Node* text = getChildByTag(kTagFirstText + pageIndex)) removeChild(text);
+}
+
+void VehicleFlashCardLayer::jumpPerPage() {
+    removePage();
     --pageIndex;
     showWordCard();
 }
@@ -252,8 +256,7 @@ void VehicleFlashCardLayer::jumpNxtPage() {
         PersonalApi::addBatchNode("vflashcardImgTwo", this);
         secondAtlasLoaded = true;
     }
-    if (engine::Node* picture = getChildByTag(kTagFirstPicture + pageIndex)) removeChild(picture);
-    if (engine::Node* text = getChildByTag(kTagFirstText + pageIndex)) removeChild(text);
+    removePage();
     ++pageIndex;
     showWordCard();
 }

@@ -113,6 +113,8 @@ class VehicleFlashCardLayer : public GameBaseLayer {
     // Adds a sprite of a cached frame at the entry's (x key, y key), tag, z 100.
     engine::Node* addPageSprite(const std::string& frame, const char* xKey, const char* yKey,
                                 int tag);
+    // Removes the current page's picture and text, before a turn shows the next.
+    void removePage();
     // The text frame key of the page in the current language.
     const char* textKey() const;
     // True when node is present and its bounding box holds the point (layer coordinates).

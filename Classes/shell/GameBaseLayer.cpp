@@ -121,21 +121,34 @@ void GameBaseLayer::WinGame() {
     }));
 }
 
-void GameBaseLayer::init_Action_Rest(const std::string& prefix, int count, engine::Node* target,
-                                     bool repeat, int direction, float delay) {
-    if (!target || count <= 0) return;
+engine::FiniteTimeAction* GameBaseLayer::frameAnimation(const std::string& prefix,
+                                                        const std::vector<int>& numbers,
+                                                        float delay, const std::string& owner) {
     std::vector<engine::SpriteFrame*> frames;
-    frames.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const int number = direction == 0 ? i + 1 : count - i;
+    frames.reserve(numbers.size());
+    for (int number : numbers) {
         // Any prefix length works: the name is built, not copied into a buffer.
         const std::string name = prefix + std::to_string(number) + ".png";
         engine::SpriteFrame* frame = engine::SpriteFrameCache::shared().spriteFrameByName(name);
-        if (frame) frames.push_back(frame);
+        if (frame) {
+            frames.push_back(frame);
+        } else {
+            engine::log("%s: no frame %s", owner.c_str(), name.c_str());
+        }
     }
-    if (frames.empty()) return;
-    engine::Animation* animation = engine::Animation::create(frames, delay);
-    engine::FiniteTimeAction* once = engine::Sequence::create({engine::Animate::create(animation)});
+    if (frames.empty()) return nullptr;
+    return engine::Animate::create(engine::Animation::create(frames, delay));
+}
+
+void GameBaseLayer::init_Action_Rest(const std::string& prefix, int count, engine::Node* target,
+                                     bool repeat, int direction, float delay) {
+    if (!target || count <= 0) return;
+    std::vector<int> numbers;
+    numbers.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) numbers.push_back(direction == 0 ? i + 1 : count - i);
+    engine::FiniteTimeAction* animation = frameAnimation(prefix, numbers, delay, className());
+    if (!animation) return;
+    engine::FiniteTimeAction* once = engine::Sequence::create({animation});
     if (!once) return;
     if (repeat) {
         target->runAction(engine::RepeatForever::create(once));

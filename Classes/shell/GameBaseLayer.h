@@ -4,7 +4,9 @@
 // animation, and empties the layer when it leaves the stage.
 
 #include <string>
+#include <vector>
 
+#include "engine/actions/Action.h"
 #include "engine/scene/Layer.h"
 #include "shell/SceneChangeGuard.h"
 
@@ -33,7 +35,8 @@ class GameBaseLayer : public engine::Layer {
     void AddParticle();
     // Runs on target the frame animation "<prefix><n>.png", n = 1..count (direction 0) or
     // count..1 (any other direction), delay seconds per frame, forever when repeat is set.
-    // Frames missing from the sprite-frame cache are left out; with none found nothing runs.
+    // Frames missing from the sprite-frame cache are left out, each logged under the layer's
+    // class name; with none found nothing runs.
     void init_Action_Rest(const std::string& prefix, int count, engine::Node* target, bool repeat,
                           int direction, float delay);
 
@@ -43,6 +46,13 @@ class GameBaseLayer : public engine::Layer {
   protected:
     GameBaseLayer() = default;
     ~GameBaseLayer() override;
+
+    // The frame animation "<prefix><n>.png" over the numbers, delay seconds per frame. Frames
+    // missing from the sprite-frame cache are left out, each logged as "<owner>: no frame
+    // <name>"; null when none is found.
+    static engine::FiniteTimeAction* frameAnimation(const std::string& prefix,
+                                                    const std::vector<int>& numbers, float delay,
+                                                    const std::string& owner);
 
     // True for the layer's first scene change; false, logged once, for every later one. Every
     // way out of an activity asks this first, so only one next scene is ever built.

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "Umeng/sendUmengMsg.h"
-#include "engine/actions/Animate.h"
 #include "engine/actions/CallFuncN.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveTo.h"
@@ -15,7 +14,6 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
-#include "engine/assets/Animation.h"
 #include "engine/assets/Plist.h"
 #include "engine/assets/SpriteFrame.h"
 #include "engine/assets/SpriteFrameCache.h"
@@ -105,31 +103,12 @@ void showFrame(engine::Node* node, const std::string& name) {
     if (engine::SpriteFrame* frame = townFrame(name)) node->setDisplayFrame(frame);
 }
 
-// The frame animation "<prefix><n>.png" over the numbers, delay seconds per frame. Missing
-// frames are left out; with none found, a wait of the same length keeps the sequence's timing.
-engine::FiniteTimeAction* frameAnimation(const std::string& prefix, const std::vector<int>& numbers,
-                                         float delay) {
-    std::vector<engine::SpriteFrame*> frames;
-    for (int number : numbers) {
-        if (engine::SpriteFrame* frame = townFrame(prefix + std::to_string(number) + ".png"))
-            frames.push_back(frame);
-    }
-    if (frames.empty()) return engine::DelayTime::create(delay * float(numbers.size()));
-    return engine::Animate::create(engine::Animation::create(frames, delay));
-}
-
 // The numbers first..last, counting down when first > last.
 std::vector<int> numbers(int first, int last) {
     std::vector<int> out;
     const int step = first <= last ? 1 : -1;
     for (int n = first; n != last + step; n += step) out.push_back(n);
     return out;
-}
-
-// Runs the endless frame animation of "<prefix><first..last>.png" on the node.
-void runEndless(engine::Node* node, const std::string& prefix, int first, int last, float delay) {
-    node->runAction(
-        engine::RepeatForever::create(frameAnimation(prefix, numbers(first, last), delay)));
 }
 
 engine::FiniteTimeAction* moveTurn(float seconds, const engine::Vec2& to, float degrees) {
@@ -187,7 +166,8 @@ void SmallTownLayer::addTownSprites() {
         }
         engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
         sprite->setTag(tag);
-        sprite->setPosition(entry["x-h"].asInt(), 768 - entry["y-h"].asInt());
+        // In floats: a layout's y may be any int, and 768 - y must not overflow.
+        sprite->setPosition(float(entry["x-h"].asInt()), 768.0f - float(entry["y-h"].asInt()));
         townNode->addChild(sprite, 0);
         if (!isTouchable(tag)) {
             engine::log("SmallTownLayer: %s entry %zu, tag %d, is scenery", kLayoutFile, i, tag);
@@ -434,11 +414,20 @@ void SmallTownLayer::removeWordBoard(engine::Node* sprite) {
     if (sprite) sprite->removeFromParentAndCleanup(true);
 }
 
+engine::FiniteTimeAction* SmallTownLayer::framesOrWait(const std::string& prefix,
+                                                       const std::vector<int>& numbers,
+                                                       float delay) {
+    if (engine::FiniteTimeAction* animation =
+            frameAnimation(prefix, numbers, delay, "SmallTownLayer"))
+        return animation;
+    return engine::DelayTime::create(delay * float(numbers.size()));
+}
+
 // --- Train ------------------------------------------------------------------------------------
 
 void SmallTownLayer::startTrain(engine::Sprite* train) {
     addAudioAndWord(kTrain);
-    runEndless(train, "s14train", 1, 4, 0.2f);
+    init_Action_Rest("s14train", 4, train, true, 0, 0.2f);
     sound().playEffect("trainvoice.mp3");
     train->runAction(engine::Sequence::create({
         step(&SmallTownLayer::AnimationStart),
@@ -478,7 +467,7 @@ void SmallTownLayer::startTrafficLight() {
 
 void SmallTownLayer::driveCar(engine::Node* car, float firstAngle, float lastLeg,
                               const char* voice) {
-    runEndless(car, "s14car", 1, 3, 0.2f);
+    init_Action_Rest("s14car", 3, car, true, 0, 0.2f);
     sound().playEffect(voice);
     car->runAction(engine::Sequence::create({
         step(&SmallTownLayer::AnimationStart),
@@ -508,7 +497,7 @@ void SmallTownLayer::CarStop(engine::Node* sprite) {
 
 void SmallTownLayer::startMoto(engine::Sprite* moto) {
     addAudioAndWord(kMoto);
-    runEndless(moto, "s14motor", 1, 2, 0.2f);
+    init_Action_Rest("s14motor", 2, moto, true, 0, 0.2f);
     sound().playEffect("motorvoice.mp3");
     moto->runAction(engine::Sequence::create({
         step(&SmallTownLayer::AnimationStart),
@@ -537,15 +526,15 @@ void SmallTownLayer::startBus(engine::Sprite* bus) {
     addAudioAndWord(kBus);
     sound().playEffect("busvoice.mp3");
     bus->runAction(engine::Sequence::create(step(&SmallTownLayer::AnimationStart),
-                                            frameAnimation("s14bus", numbers(1, 3), 0.3f)));
+                                            framesOrWait("s14bus", numbers(1, 3), 0.3f)));
     bus->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f),
                                             step(&SmallTownLayer::BusStartGo)));
 }
 
 void SmallTownLayer::BusStartGo(engine::Node* sprite) {
     // The door opened over frames 1 to 3; it closes over the same frames backwards at the end.
-    engine::FiniteTimeAction* doorCloses = frameAnimation("s14bus", numbers(3, 1), 0.5f);
-    busWheelAction = engine::RepeatForever::create(frameAnimation("s14bus", numbers(4, 6), 0.2f));
+    engine::FiniteTimeAction* doorCloses = framesOrWait("s14bus", numbers(3, 1), 0.5f);
+    busWheelAction = engine::RepeatForever::create(framesOrWait("s14bus", numbers(4, 6), 0.2f));
     sprite->runAction(busWheelAction.get());
     sprite->runAction(engine::Sequence::create({
         engine::MoveTo::create(8.0f, engine::Vec2(1300, 166)),
@@ -571,7 +560,7 @@ void SmallTownLayer::BusStop(engine::Node* sprite) {
 
 void SmallTownLayer::startBike(engine::Sprite* bike) {
     addAudioAndWord(kBike);
-    runEndless(bike, "s14bicycle", 1, 2, 0.2f);
+    init_Action_Rest("s14bicycle", 2, bike, true, 0, 0.2f);
     sound().playEffect("bicyclebell.mp3");
     bike->runAction(engine::Sequence::create({
         step(&SmallTownLayer::AnimationStart),
@@ -635,7 +624,7 @@ void SmallTownLayer::toggleCloud(engine::Sprite* cloud) {
     const std::string prefix = tag <= 6 ? "s14cloud" : "s14cloudi";
     if (raining) {
         sound().playEffect("rain.mp3");
-        runEndless(cloud, prefix, 2, 3, 0.2f);
+        cloud->runAction(engine::RepeatForever::create(framesOrWait(prefix, numbers(2, 3), 0.2f)));
     } else {
         cloud->stopAllActions();
         showFrame(cloud, prefix + "1.png");
@@ -646,7 +635,7 @@ void SmallTownLayer::startMushroom(engine::Sprite* mushroom) {
     sound().playEffect("chimneypop.wav");
     mushroom->runAction(engine::Sequence::create({
         step(&SmallTownLayer::AnimationStart),
-        frameAnimation("s14mushroom", {1, 2, 3, 1}, 0.4f),
+        framesOrWait("s14mushroom", {1, 2, 3, 1}, 0.4f),
         step(&SmallTownLayer::MushRoomStop),
     }));
 }
@@ -687,9 +676,9 @@ void SmallTownLayer::Little_House_Action(const std::string& prefix, int count, e
     if (!node) return;
     node->runAction(engine::Sequence::create({
         step(&SmallTownLayer::AnimationStart),
-        frameAnimation(prefix, numbers(1, count), 0.1f),
-        frameAnimation(prefix, {8, 9, 8, 9, 8, 9, 8, 9}, 0.1f),
-        frameAnimation(prefix, numbers(7, 1), 0.1f),
+        framesOrWait(prefix, numbers(1, count), 0.1f),
+        framesOrWait(prefix, {8, 9, 8, 9, 8, 9, 8, 9}, 0.1f),
+        framesOrWait(prefix, numbers(7, 1), 0.1f),
         step(&SmallTownLayer::LittlehouseEnd),
     }));
 }

@@ -120,6 +120,10 @@ class SmallTownLayer : public GameBaseLayer {
     ~SmallTownLayer() override;
 
   private:
+    // The frame animation "<prefix><n>.png" over the numbers (missing frames logged and left
+    // out); with none found, a wait of the same length, so a sequence keeps its timing.
+    static engine::FiniteTimeAction* framesOrWait(const std::string& prefix,
+                                                  const std::vector<int>& numbers, float delay);
     // Builds the town sprites from "standerThing.plist"; bad entries are logged and skipped.
     void addTownSprites();
     // Starts an idle object by its tag; objects without a start are ignored.

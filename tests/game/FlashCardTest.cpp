@@ -2,10 +2,6 @@
 // fly-in, the pages in both languages, swipes, buttons and keys, the language toggle, the second
 // atlas, the touch block while a page speaks, leaving, and page files that are broken.
 
-#include <dirent.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -72,13 +68,10 @@ class FlashCardTest : public GameTest {
     // book was made (its first card sound).
     void openBook() {
         // A book opened before in the same test is forgotten first.
-        resetLaunchForTests();
-        engine::AutoreleasePool::shared().drain();
-        engine::SoundEngine::shared().reset();
-        engine::SoundLog::clear();
-        engine::SpriteFrameCache::shared().removeAllSpriteFrames();
-        engine::TextureCache::shared().removeAllTextures();
-        bridge.clearCalls();
+        if (running()) {
+            TearDown();
+            SetUp();
+        }
         launchToMenu();
         key(kEnter);
         runUntil([] { return runningName() == "VehicleFlashCardScene"; }, 2);
@@ -375,6 +368,11 @@ TEST_F(FlashCardTest, SecondAtlasLoadsOnceOnTheWayToPageSix) {
     expectPage(6, 0);
     EXPECT_EQ(batches(), 3);
     EXPECT_NE(engine::SpriteFrameCache::shared().spriteFrameByName("fcbus.png"), nullptr);
+    // Leaving the book drops the second atlas's frames as well.
+    key(kBack);
+    runFor(0.4);
+    EXPECT_EQ(runningName(), "UnitMenuScene");
+    EXPECT_EQ(engine::SpriteFrameCache::shared().spriteFrameByName("fcbus.png"), nullptr);
 }
 
 TEST_F(FlashCardTest, LeftAndRightWaitForTheFirstPage) {
@@ -524,19 +522,7 @@ class FlashCardPageFileTest : public FlashCardTest {
     // Makes the copy with `pages` as "VechiceFlashCard.plist" (raw bytes when `raw` is set,
     // none when both are empty), then runs the book's scene directly.
     void openWith(const engine::PlistValue& pages, const std::string& raw = "") {
-        const std::string real = assetPack();
-        dir = std::string(WHEELORA_BINARY_DIR) + "/flashcard-pack-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-        DIR* d = ::opendir(real.c_str());
-        ASSERT_NE(d, nullptr);
-        while (dirent* e = ::readdir(d)) {
-            const std::string name = e->d_name;
-            if (name == "." || name == ".." || name == "VechiceFlashCard.plist") continue;
-            ASSERT_EQ(::symlink((real + "/" + name).c_str(), (dir + "/" + name).c_str()), 0);
-        }
-        ::closedir(d);
+        const std::string dir = packCopyWithout("flashcard-pack", {"VechiceFlashCard.plist"});
         const std::string file = dir + "/VechiceFlashCard.plist";
         if (!raw.empty()) {
             ASSERT_TRUE(engine::Plist::writeFileAtomically(raw, file));
@@ -565,7 +551,6 @@ class FlashCardPageFileTest : public FlashCardTest {
         file.set("info", info);
         return file;
     }
-    std::string dir;
 };
 
 // A page file the book cannot use: the deck still flies in, no page shows, keys do nothing.

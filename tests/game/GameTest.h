@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -88,6 +90,28 @@ class GameTest : public ::testing::Test {
         engine::EngineHost::setBackendFactory(nullptr);
         engine::HostBridge::setShared(nullptr);
         engine::Log::setEcho(true);
+        std::error_code ec;
+        for (const std::string& copy : packCopies) std::filesystem::remove_all(copy, ec);
+        packCopies.clear();
+    }
+
+    // A copy of the asset pack in the build folder, in a folder named `name`: links to the pack's
+    // files but those in `left`, which the test may write there itself. Removed in TearDown.
+    std::string packCopyWithout(const std::string& name, const std::vector<std::string>& left) {
+        namespace fs = std::filesystem;
+        // Only the last part of the name counts: the copy stays in the build folder.
+        const fs::path copy = fs::path(WHEELORA_BINARY_DIR) / fs::path(name).filename();
+        std::error_code ec;
+        fs::remove_all(copy, ec);
+        fs::create_directories(copy);
+        if (std::find(packCopies.begin(), packCopies.end(), copy.string()) == packCopies.end())
+            packCopies.push_back(copy.string());
+        for (const fs::directory_entry& file : fs::directory_iterator(assetPack())) {
+            const fs::path leaf = file.path().filename();
+            if (std::find(left.begin(), left.end(), leaf.string()) != left.end()) continue;
+            fs::create_symlink(file.path(), copy / leaf);
+        }
+        return copy.string();
     }
 
     // The host's start: paths, the renderer start (which asks for video 20), no scene yet.
@@ -172,6 +196,8 @@ class GameTest : public ::testing::Test {
 
     engine::LocalHostBridge bridge;
     std::string pack;
+    // The pack copies made by packCopyWithout, removed in TearDown.
+    std::vector<std::string> packCopies;
 };
 
 }  // namespace game_test

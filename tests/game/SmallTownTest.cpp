@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -678,21 +678,8 @@ class SmallTownLayoutTest : public SmallTownTest {
         SmallTownTest::SetUp();
         if (IsSkipped()) return;
         // A copy of the pack made of links, with its own town layout.
-        namespace fs = std::filesystem;
-        root = std::string(WHEELORA_BINARY_DIR) + "/town-layout-pack";
-        std::error_code ec;
-        fs::remove_all(root, ec);
-        fs::create_directories(root);
-        for (const fs::directory_entry& file : fs::directory_iterator(pack)) {
-            if (file.path().filename() == "standerThing.plist") continue;
-            fs::create_symlink(file.path(), fs::path(root) / file.path().filename());
-        }
+        root = packCopyWithout("town-layout-pack", {"standerThing.plist"});
         pack = root;
-    }
-    void TearDown() override {
-        SmallTownTest::TearDown();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
     void writeLayout(const std::string& text) {
         std::ofstream(root + "/standerThing.plist") << text;
@@ -742,6 +729,34 @@ TEST_F(SmallTownLayoutTest, AMissingOrUnreadableLayoutGivesAnEmptyTown) {
         TearDown();
         SetUp();
     }
+}
+
+// A layout's y counts from the top and may be any int: a y at either end of the range puts the
+// sprite far off its own side of the screen, never wrapped round to the other.
+TEST_F(SmallTownLayoutTest, AYAtTheEndsOfTheIntRangeStaysOnItsSide) {
+    const struct {
+        const char* tag;
+        int y;
+    } cases[] = {
+        {"300", std::numeric_limits<int>::min()},
+        {"301", std::numeric_limits<int>::max()},
+    };
+    engine::PlistValue list = engine::PlistValue::array();
+    for (const auto& c : cases) list.push(entry("s14tree.png", c.tag, 300, c.y));
+    engine::PlistValue root = engine::PlistValue::dict();
+    root.set("smalltownImage", list);
+    writeLayout(engine::Plist::toXml(root));
+    openTown();
+    ASSERT_NE(town, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        engine::Node* sprite = object(std::stoi(c.tag));
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_FLOAT_EQ(sprite->getPositionY(), float(768.0 - double(c.y)));
+    }
+    EXPECT_TRUE(key(kBack));
+    runFor(0.4);
+    EXPECT_EQ(runningName(), "UnitMenuScene");
 }
 
 TEST_F(SmallTownLayoutTest, BadEntriesAreSkippedOrLeftAsSceneryEachLoggedOnce) {
