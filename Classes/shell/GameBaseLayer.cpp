@@ -121,32 +121,14 @@ void GameBaseLayer::WinGame() {
     }));
 }
 
-engine::FiniteTimeAction* GameBaseLayer::frameAnimation(const std::string& prefix,
-                                                        const std::vector<int>& numbers,
-                                                        float delay, const std::string& owner) {
-    std::vector<engine::SpriteFrame*> frames;
-    frames.reserve(numbers.size());
-    for (int number : numbers) {
-        // Any prefix length works: the name is built, not copied into a buffer.
-        const std::string name = prefix + std::to_string(number) + ".png";
-        engine::SpriteFrame* frame = engine::SpriteFrameCache::shared().spriteFrameByName(name);
-        if (frame) {
-            frames.push_back(frame);
-        } else {
-            engine::log("%s: no frame %s", owner.c_str(), name.c_str());
-        }
-    }
-    if (frames.empty()) return nullptr;
-    return engine::Animate::create(engine::Animation::create(frames, delay));
-}
-
 void GameBaseLayer::init_Action_Rest(const std::string& prefix, int count, engine::Node* target,
                                      bool repeat, int direction, float delay) {
     if (!target || count <= 0) return;
     std::vector<int> numbers;
     numbers.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) numbers.push_back(direction == 0 ? i + 1 : count - i);
-    engine::FiniteTimeAction* animation = frameAnimation(prefix, numbers, delay, className());
+    engine::FiniteTimeAction* animation =
+        PersonalApi::frameAnimation(prefix, numbers, delay, className());
     if (!animation) return;
     engine::FiniteTimeAction* once = engine::Sequence::create({animation});
     if (!once) return;

@@ -47,13 +47,6 @@ class GameBaseLayer : public engine::Layer {
     GameBaseLayer() = default;
     ~GameBaseLayer() override;
 
-    // The frame animation "<prefix><n>.png" over the numbers, delay seconds per frame. Frames
-    // missing from the sprite-frame cache are left out, each logged as "<owner>: no frame
-    // <name>"; null when none is found.
-    static engine::FiniteTimeAction* frameAnimation(const std::string& prefix,
-                                                    const std::vector<int>& numbers, float delay,
-                                                    const std::string& owner);
-
     // True for the layer's first scene change; false, logged once, for every later one. Every
     // way out of an activity asks this first, so only one next scene is ever built.
     bool claimSceneChange() { return sceneChange_.claim(className()); }

@@ -1,6 +1,9 @@
 #include "shell/PersonalApi.h"
 
+#include "engine/actions/Animate.h"
+#include "engine/assets/Animation.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
@@ -39,4 +42,23 @@ void PersonalApi::unitMenuButton(const std::string& normal, const std::string& s
     menu->setPosition(position);
     menu->setEnabled(false);
     if (target) target->addChild(menu, 1000);
+}
+
+engine::FiniteTimeAction* PersonalApi::frameAnimation(const std::string& prefix,
+                                                      const std::vector<int>& numbers, float delay,
+                                                      const std::string& owner) {
+    std::vector<engine::SpriteFrame*> frames;
+    frames.reserve(numbers.size());
+    for (int number : numbers) {
+        // Any prefix length works: the name is built, not copied into a buffer.
+        const std::string name = prefix + std::to_string(number) + ".png";
+        engine::SpriteFrame* frame = engine::SpriteFrameCache::shared().spriteFrameByName(name);
+        if (frame) {
+            frames.push_back(frame);
+        } else {
+            engine::log("%s: no frame %s", owner.c_str(), name.c_str());
+        }
+    }
+    if (frames.empty()) return nullptr;
+    return engine::Animate::create(engine::Animation::create(frames, delay));
 }

@@ -1,13 +1,15 @@
 #pragma once
-// Shared UI helpers: sprite-sheet atlases (texture "N.pvr.ccz" with frame list "N.plist") and the
-// main menu's buttons. Keeps no state: what it makes belongs to the engine's caches or to the
-// node it is added to.
+// Shared UI helpers: sprite-sheet atlases (texture "N.pvr.ccz" with frame list "N.plist"), the
+// main menu's buttons and frame animations of cached frames. Keeps no state: what it makes
+// belongs to the engine's caches or to the node it is added to.
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Vec2.h"
 
 namespace engine {
+class FiniteTimeAction;
 class Node;
 class Ref;
 class SpriteBatchNode;
@@ -29,4 +31,10 @@ class PersonalApi {
     static void unitMenuButton(const std::string& normal, const std::string& selected,
                                MenuHandler handler, engine::Node* target,
                                const engine::Vec2& position, int tag);
+    // The frame animation "<prefix><n>.png" over the numbers, delay seconds per frame. Frames
+    // missing from the sprite-frame cache are left out, each logged as "<owner>: no frame
+    // <name>"; null when none is found.
+    static engine::FiniteTimeAction* frameAnimation(const std::string& prefix,
+                                                    const std::vector<int>& numbers, float delay,
+                                                    const std::string& owner);
 };

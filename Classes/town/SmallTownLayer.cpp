@@ -418,7 +418,7 @@ engine::FiniteTimeAction* SmallTownLayer::framesOrWait(const std::string& prefix
                                                        const std::vector<int>& numbers,
                                                        float delay) {
     if (engine::FiniteTimeAction* animation =
-            frameAnimation(prefix, numbers, delay, "SmallTownLayer"))
+            PersonalApi::frameAnimation(prefix, numbers, delay, "SmallTownLayer"))
         return animation;
     return engine::DelayTime::create(delay * float(numbers.size()));
 }

@@ -126,17 +126,10 @@ void AllVehicleLayer::animationWithSprite(engine::Sprite* sprite, int frameCount
     if (!sprite) return;
     if (name != "train") addWordIn(sprite, name);
 
-    std::vector<engine::SpriteFrame*> frames;
-    for (int i = 1; i <= frameCount; ++i) {
-        const std::string frameName = "s12" + name + std::to_string(i) + ".png";
-        engine::SpriteFrame* frame =
-            engine::SpriteFrameCache::shared().spriteFrameByName(frameName);
-        if (frame)
-            frames.push_back(frame);
-        else
-            engine::log("AllVehicleLayer: frame %s is not cached", frameName.c_str());
-    }
-    if (engine::Animate* wheels = engine::Animate::create(engine::Animation::create(frames, 0.1f)))
+    std::vector<int> numbers;
+    for (int i = 1; i <= frameCount; ++i) numbers.push_back(i);
+    if (engine::FiniteTimeAction* wheels =
+            PersonalApi::frameAnimation("s12" + name, numbers, 0.1f, "AllVehicleLayer"))
         sprite->runAction(engine::RepeatForever::create(wheels));
 
     const float x0 = sprite->getPositionX();

@@ -85,17 +85,8 @@ void AnimalGameLayer::answerAt(const engine::Vec2& point) {
 }
 
 void AnimalGameLayer::runAnimalFrames(const AnimalAnimation& animation) {
-    std::vector<engine::SpriteFrame*> frames;
-    for (int number : animation.frames) {
-        const std::string name = animation.prefix + std::to_string(number) + ".png";
-        engine::SpriteFrame* frame = engine::SpriteFrameCache::shared().spriteFrameByName(name);
-        if (frame)
-            frames.push_back(frame);
-        else
-            engine::log("AnimalGameLayer: frame %s is not cached", name.c_str());
-    }
-    engine::Animate* once =
-        engine::Animate::create(engine::Animation::create(frames, animation.perFrame));
+    engine::FiniteTimeAction* once = PersonalApi::frameAnimation(
+        animation.prefix, animation.frames, animation.perFrame, "AnimalGameLayer");
     if (!once) return;  // no frame at all: the animal stays as it is
     engine::Action* run =
         animation.times > 1

@@ -15,6 +15,7 @@
 #include "nav/NavPositionNode.h"
 #include "nav/NavPostionNodeMap.h"
 #include "shell/Globals.h"
+#include "shell/PersonalApi.h"
 #include "video/VideoPlayerManagerANDROID.h"
 
 bool VehicleFatherLayer::init() {
@@ -110,19 +111,11 @@ void VehicleFatherLayer::particles(const engine::Vec2& position) {
 
 void VehicleFatherLayer::airAnimation(engine::Node* sprite) {
     if (!sprite) return;
-    std::vector<engine::SpriteFrame*> frames;
-    for (int i = 1; i <= 10; ++i) {
-        const std::string name = "air" + std::to_string(i) + ".png";
-        engine::SpriteFrame* frame = engine::SpriteFrameCache::shared().spriteFrameByName(name);
-        if (frame)
-            frames.push_back(frame);
-        else
-            engine::log("VehicleFatherLayer::airAnimation: frame %s is not cached", name.c_str());
-    }
+    engine::FiniteTimeAction* air = PersonalApi::frameAnimation(
+        "air", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 0.1f, "VehicleFatherLayer::airAnimation");
     // A wait animation still running (the mouse's lasts 1.8 s) would otherwise put animal frames
     // back between the cloud's.
     sprite->stopActionByTag(kAnimalAnimationTag);
-    engine::Animate* air = engine::Animate::create(engine::Animation::create(frames, 0.1f));
     if (air) sprite->runAction(air);
 }
 
