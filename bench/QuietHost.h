@@ -10,8 +10,8 @@
 #include "engine/host/HostBridge.h"
 #include "engine/host/LocalHostBridge.h"
 #include "engine/render/NullBackend.h"
+#include "routing/NativeEntries.h"
 #include "shell/RendererStart.h"
-#include "shell/routing/NativeEntries.h"
 
 // The one quiet host bridge, its record of calls emptied.
 inline engine::LocalHostBridge& quietHost() {

@@ -8,8 +8,8 @@
 #include "engine/host/EngineHost.h"
 #include "engine/host/HostBridge.h"
 #include "engine/render/RenderBackend.h"
+#include "routing/NativeEntries.h"
 #include "shell/RendererStart.h"
-#include "shell/routing/NativeEntries.h"
 
 namespace {
 

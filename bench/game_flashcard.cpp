@@ -8,7 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/host/EngineHost.h"
 #include "flashcard/VehicleFlashCardScene.h"
-#include "shell/routing/NativeEntries.h"
+#include "routing/NativeEntries.h"
 
 namespace {
 

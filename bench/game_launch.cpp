@@ -11,8 +11,8 @@
 #include "engine/host/HostBridge.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "routing/NativeEntries.h"
 #include "shell/RendererStart.h"
-#include "shell/routing/NativeEntries.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "puzzle/PuzzlePicLayer.h"
-#include "shell/routing/NativeEntries.h"
+#include "routing/NativeEntries.h"
 
 namespace {
 

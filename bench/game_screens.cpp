@@ -24,9 +24,9 @@
 #include "QuietHost.h"
 #include "engine/core/Director.h"
 #include "engine/host/EngineHost.h"
+#include "routing/LoadingScene.h"
+#include "routing/NativeEntries.h"
 #include "shell/Globals.h"
-#include "shell/routing/LoadingScene.h"
-#include "shell/routing/NativeEntries.h"
 #include "study/ParentsReadScene.h"
 
 namespace {

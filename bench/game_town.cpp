@@ -18,8 +18,8 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
+#include "routing/NativeEntries.h"
 #include "shell/RendererStart.h"
-#include "shell/routing/NativeEntries.h"
 #include "town/SmallTownLayer.h"
 #include "town/SmallTownScene.h"
 

@@ -15,7 +15,7 @@
 #include "engine/core/Director.h"
 #include "engine/host/LocalHostBridge.h"
 #include "engine/scene/Scene.h"
-#include "shell/routing/NativeEntries.h"
+#include "routing/NativeEntries.h"
 
 namespace {
 

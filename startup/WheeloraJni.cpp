@@ -8,8 +8,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/host/JniHostBridge.h"
+#include "routing/NativeEntries.h"
 #include "shell/RendererStart.h"
-#include "shell/routing/NativeEntries.h"
 
 namespace {
 

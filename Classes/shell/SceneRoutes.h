@@ -1,7 +1,7 @@
 #pragma once
 // The two screens that the shell's base and the main menu open without knowing the activities: a
 // fresh main menu and the loading screen. They are declared here, beside the base, and defined by
-// the router (shell/routing/), which includes the activities; so nothing that the activities
+// the router (routing/), which includes the activities; so nothing that the activities
 // include depends on them.
 
 namespace engine {

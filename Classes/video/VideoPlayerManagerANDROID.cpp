@@ -3,9 +3,9 @@
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/host/HostBridge.h"
+#include "routing/StoryChangeScene.h"
 #include "shell/Globals.h"
 #include "shell/PersonalApi.h"
-#include "shell/routing/StoryChangeScene.h"
 
 VideoPlayerManagerANDROID* VideoPlayerManagerANDROID::instance_ = nullptr;
 bool VideoPlayerManagerANDROID::firstUse_ = true;

@@ -29,9 +29,9 @@
 #include "engine/host/LocalHostBridge.h"
 #include "engine/render/NullBackend.h"
 #include "engine/scene/Scene.h"
+#include "routing/NativeEntries.h"
 #include "shell/Globals.h"
 #include "shell/RendererStart.h"
-#include "shell/routing/NativeEntries.h"
 
 namespace game_test {
 

@@ -14,8 +14,8 @@
 #include "engine/scene/Sprite.h"
 #include "menu/UnitMenuLayer.h"
 #include "menu/UnitMenuScene.h"
+#include "routing/LoadingLayer.h"
 #include "shell/TargetScenes.h"
-#include "shell/routing/LoadingLayer.h"
 
 namespace game_test {
 namespace {

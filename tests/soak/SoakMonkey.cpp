@@ -20,8 +20,8 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "routing/NativeEntries.h"
 #include "shell/RendererStart.h"
-#include "shell/routing/NativeEntries.h"
 #include "video/VideoPlayerManagerANDROID.h"
 
 namespace {

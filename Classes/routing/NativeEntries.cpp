@@ -1,12 +1,12 @@
-#include "shell/routing/NativeEntries.h"
+#include "routing/NativeEntries.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/host/Application.h"
 #include "engine/scene/Scene.h"
+#include "routing/FirstScene.h"
+#include "routing/StoryChangeScene.h"
 #include "shell/Globals.h"
-#include "shell/routing/FirstScene.h"
-#include "shell/routing/StoryChangeScene.h"
 
 void wheeloraNativeCallback() {
     engine::Director& director = engine::Director::shared();

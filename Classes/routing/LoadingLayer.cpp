@@ -1,4 +1,4 @@
-#include "shell/routing/LoadingLayer.h"
+#include "routing/LoadingLayer.h"
 
 #include "choose/ChooseVechicleScene.h"
 #include "engine/actions/CallFunc.h"

@@ -1,7 +1,7 @@
-#include "shell/routing/LoadingScene.h"
+#include "routing/LoadingScene.h"
 
 #include "engine/base/Create.h"
-#include "shell/routing/LoadingLayer.h"
+#include "routing/LoadingLayer.h"
 
 LoadingScene* LoadingScene::create() {
     auto* scene = new LoadingScene();

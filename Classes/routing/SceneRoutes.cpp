@@ -2,7 +2,7 @@
 #include "shell/SceneRoutes.h"
 
 #include "menu/UnitMenuScene.h"
-#include "shell/routing/LoadingScene.h"
+#include "routing/LoadingScene.h"
 
 engine::Scene* createMenuScene() {
     return UnitMenuScene::create();

@@ -1,4 +1,4 @@
-#include "shell/routing/FirstScene.h"
+#include "routing/FirstScene.h"
 
 #include "shell/SceneRoutes.h"
 

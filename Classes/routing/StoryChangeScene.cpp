@@ -1,4 +1,4 @@
-#include "shell/routing/StoryChangeScene.h"
+#include "routing/StoryChangeScene.h"
 
 #include <string>
 
