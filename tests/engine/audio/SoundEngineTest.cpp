@@ -163,6 +163,7 @@ TEST_F(SoundEngineTest, MusicPauseAndResumeKeepThePosition) {
     EXPECT_FALSE(s.isBackgroundMusicPlaying());
     s.pauseBackgroundMusic();  // nothing to pause
     EXPECT_FALSE(silent().isMusicPaused());
+    s.resumeBackgroundMusic();  // music started from here plays at once
 
     s.playBackgroundMusic("theme.mp3", true);
     EXPECT_TRUE(s.isBackgroundMusicPlaying());
