@@ -150,6 +150,9 @@ class ChooseVechicleLayer : public GameBaseLayer {
     bool isBubbleBusy() const { return bubbleBusy_; }
     // True from a turn-ending drop until the next bubble opens: Enter and the arrows do nothing.
     bool areKeysLocked() const { return keysLocked_; }
+    // True from a turn-ending drop until the next bubble opens: no bubble, wanted word or hint
+    // light shows in that time, whatever steps were pending at the drop.
+    bool goodbyeUnderWay() const { return keysLocked_; }
     // The vehicle type of each slot, in slot order (six entries once a shelf is built).
     const std::vector<int>& getShelfOrder() const { return shelfOrder_; }
     // The types the current animal wants (one in level 1, two in level 2; empty before).

@@ -303,7 +303,8 @@ void UnitMenuLayer::buttonClicked(engine::Ref* sender) {
 }
 
 void UnitMenuLayer::pushLayer(TargetScenes target) {
-    if (!sceneChange_.claim(className())) return;
+    // From here the menu is quiet: its entrance and focus steps stop, and it takes no input.
+    if (!sceneChange_.claim(*this)) return;
     _targetScene = target;
     engine::Director::shared().replaceScene(createLoadingScene());
 }
@@ -363,7 +364,7 @@ void UnitMenuLayer::keyDownClicked() {
 UnitMenuLayer::~UnitMenuLayer() {
     sendUmengMsg("ZBMainMenuScene", UMengEventTypeEndPage);
     unloadAudio();
-    engine::SpriteFrameCache::shared().removeSpriteFramesFromFile("unitMenu.plist");
+    PersonalApi::removePlist("unitMenu", this);
     engine::TextureCache::shared().removeAllTextures();
     publicList_ = engine::PlistValue();
     secondList_ = engine::PlistValue();

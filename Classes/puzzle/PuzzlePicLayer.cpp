@@ -124,23 +124,21 @@ bool PuzzlePicLayer::init() {
     addScreenPoint();
     addOtherChild(currentVehicle);
 
-    engine::SoundEngine::shared().playBackgroundMusic(kMusic, true);
     setTouchEnabled(true);
     return true;
 }
 
 void PuzzlePicLayer::onEnter() {
+    // The music starts on the stage: a puzzle replaced before it enters plays nothing.
+    engine::SoundEngine::shared().playBackgroundMusic(kMusic, true);
     setKeypadEnabled(true);
     GameBaseLayer::onEnter();
 }
 
 void PuzzlePicLayer::onExit() {
     engine::Director::shared().getTouchDispatcher()->removeDelegate(this);
-    for (const Vehicle& vehicle : kVehicles) {
-        engine::SpriteFrameCache::shared().removeSpriteFramesFromFile(std::string(vehicle.atlas) +
-                                                                      ".plist");
-    }
-    engine::TextureCache::shared().removeUnusedTextures();
+    for (const Vehicle& vehicle : kVehicles) PersonalApi::removePlist(vehicle.atlas, this);
+    PersonalApi::removeUnusedTexturesSoon();
     unloadAudio();
     setKeypadEnabled(false);
     GameBaseLayer::onExit();

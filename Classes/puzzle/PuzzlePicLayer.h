@@ -35,7 +35,7 @@ class PuzzlePicLayer : public GameBaseLayer {
     // An empty layer; init() builds it. The scene creates it with plain new.
     PuzzlePicLayer() = default;
 
-    // Enables the remote's keys, then enters the stage.
+    // Starts the looping music, enables the remote's keys, then enters the stage.
     void onEnter() override;
     // Drops the touch handler, the six atlases' frames, unused textures, the sounds and the keys,
     // then leaves the stage as the base layer does (every child goes).

@@ -22,7 +22,7 @@
 
 bool AnimalGameLayer::init() {
     if (!VehicleFatherLayer::init()) return false;
-    PersonalApi::addPlist(data_.atlas);
+    PersonalApi::addPlist(data_.atlas, this);
 
     engine::Sprite* background = engine::Sprite::create(data_.background);
     background->setPosition(512, 384);
@@ -49,9 +49,8 @@ void AnimalGameLayer::onEnter() {
 }
 
 void AnimalGameLayer::onExit() {
-    engine::SpriteFrameCache::shared().removeSpriteFramesFromFile(std::string(data_.atlas) +
-                                                                  ".plist");
-    engine::TextureCache::shared().removeUnusedTextures();
+    PersonalApi::removePlist(data_.atlas, this);
+    PersonalApi::removeUnusedTexturesSoon();
     VehicleFatherLayer::onExit();
 }
 
@@ -143,7 +142,7 @@ void AnimalGameLayer::keyBackClicked() {
 }
 
 AnimalGameLayer::~AnimalGameLayer() {
-    if (!entered_)
-        engine::SpriteFrameCache::shared().removeSpriteFramesFromFile(std::string(data_.atlas) +
-                                                                      ".plist");
+    // A game that never entered releases its use here (one that entered did on leaving).
+    PersonalApi::removePlist(data_.atlas, this);
+    PersonalApi::removeUnusedTexturesSoon();
 }

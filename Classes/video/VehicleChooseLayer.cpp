@@ -39,7 +39,7 @@ bool VehicleChooseLayer::init() {
     if (!engine::Layer::init()) return false;
     sendUmengMsg("VehicleChooseLayer", UMengEventTypeBeginPage);
     exactFit();
-    PersonalApi::addPlist("publicImage");
+    PersonalApi::addPlist("publicImage", this);
 
     const engine::Size window = engine::Director::shared().getWinSize();
     engine::Sprite* curtain = engine::Sprite::create(
@@ -146,6 +146,6 @@ void VehicleChooseLayer::keyLeftClicked() {
 
 VehicleChooseLayer::~VehicleChooseLayer() {
     sendUmengMsg("VehicleChooseLayer", UMengEventTypeEndPage);
-    engine::SpriteFrameCache::shared().removeSpriteFramesFromFile("publicImage.plist");
-    engine::TextureCache::shared().removeUnusedTextures();
+    PersonalApi::removePlist("publicImage", this);
+    PersonalApi::removeUnusedTexturesSoon();
 }
