@@ -789,6 +789,11 @@ void ChooseVechicleLayer::keyEnterClicked() {
     if (isMath()) moveDown();
 }
 
+const engine::Node* ChooseVechicleLayer::remoteFocusNode() const {
+    if (const engine::Node* vehicle = getChildByTag(focusTag_)) return vehicle;
+    return focusFrame_;
+}
+
 void ChooseVechicleLayer::keyBackClicked() {
     engine::log("ChooseVechicleLayer::keyBackClicked");
     buttonClicked();

@@ -282,6 +282,10 @@ void UnitMenuLayer::changeFocus() {
     }
 }
 
+const engine::Node* UnitMenuLayer::remoteFocusNode() const {
+    return buttonItem(focusTag_);
+}
+
 void UnitMenuLayer::stopActionByTag() {
     engine::Node* focused = getChildByTag(focusTag_);
     if (!focused) {
