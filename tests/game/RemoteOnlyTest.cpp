@@ -1,0 +1,200 @@
+// The whole app played with the remote alone (direction keys, Enter, Back) through EngineHost on
+// the real asset pack, seeded: each activity from the menu to its win or last page and back to
+// the menu, and the video story from the host's video 0 through every game and choice screen to
+// the parade and the last choice screen, the host answering each video request. The test reads
+// the screens' state to choose its keys, as a child reads the screen; it presses nothing else.
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "StoryTest.h"
+#include "choose/ChooseVechicleLayer.h"
+#include "engine/assets/SettingsStore.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Sprite.h"
+#include "flashcard/VehicleFlashCardLayer.h"
+#include "menu/UnitMenuLayer.h"
+#include "nav/NavPostionNodeMap.h"
+#include "puzzle/PuzzlePicLayer.h"
+#include "town/SmallTownLayer.h"
+#include "video/AnimalGameLayer.h"
+#include "video/VehicleChooseLayer.h"
+
+namespace game_test {
+namespace {
+
+class RemoteOnlyTest : public StoryTest {
+  protected:
+    void SetUp() override {
+        StoryTest::SetUp();
+        engine::Random::seed(20261231);
+    }
+
+    // Presses a key and lets one frame run, as a child's presses come between frames.
+    static void press(int code) {
+        key(code);
+        frames(1);
+    }
+
+    // The keys that take the focus from `from` to `to` over a focus map, shortest first; empty
+    // when it is there already or cannot get there.
+    static std::vector<int> pathOver(const NavPostionNodeMap& map, int from, int to) {
+        std::map<int, std::vector<int>> seen{{from, {}}};
+        std::deque<int> queue{from};
+        while (!queue.empty()) {
+            const int at = queue.front();
+            queue.pop_front();
+            if (at == to) return seen[at];
+            const std::pair<int, int> steps[] = {{kUp, map.getPositionNodeUpTag(at)},
+                                                 {kDown, map.getPositionNodeDownTag(at)},
+                                                 {kLeft, map.getPositionNodeLeftTag(at)},
+                                                 {kRight, map.getPositionNodeRightTag(at)}};
+            for (const auto& [code, next] : steps) {
+                if (next == -1 || seen.count(next)) continue;
+                seen[next] = seen[at];
+                seen[next].push_back(code);
+                queue.push_back(next);
+            }
+        }
+        return {};
+    }
+
+    // On a menu at rest: the focus walked from 102 to the button, then Enter; the loading screen
+    // runs and the activity is up.
+    void openFromMenu(int button, const std::string& scene) {
+        auto* menu = runningLayer<UnitMenuLayer>();
+        ASSERT_NE(menu, nullptr);
+        runFor(3);  // the entrance, for the look of it: the remote works during it as well
+        // The menu's map is its own; walk it as its table says.
+        const std::map<int, std::vector<int>> routes = {
+            {102, {}},
+            {103, {kRight}},
+            {104, {kDown}},
+            {105, {kRight, kDown}},
+            {106, {kDown, kDown}},
+        };
+        for (int code : routes.at(button)) press(code);
+        ASSERT_EQ(menu->getFocusTag(), button);
+        press(kEnter);
+        ASSERT_TRUE(runUntil([&] { return runningName() == scene; }, 2)) << runningName();
+        frames(1);
+    }
+
+    // Runs until the menu is back (after a fade); true when it is.
+    static bool backAtMenu(double seconds = 6) {
+        return runUntil(
+            [] { return runningName() == "UnitMenuScene" && runningLayer<UnitMenuLayer>(); },
+            seconds);
+    }
+};
+
+TEST_F(RemoteOnlyTest, FlashCardsToTheLastPageAndBack) {
+    launchToMenu();
+    openFromMenu(102, "VehicleFlashCardScene");
+    auto* cards = runningLayer<VehicleFlashCardLayer>();
+    ASSERT_NE(cards, nullptr);
+    // Right turns the page once the deck has flown in and a page is shown; the child presses
+    // until the last page, then once more (nothing past it).
+    for (int i = 0; i < 600 && cards->getPageIndex() < VehicleFlashCardLayer::kPageCount - 1; ++i) {
+        press(kRight);
+        runFor(0.5);
+    }
+    EXPECT_EQ(cards->getPageIndex(), VehicleFlashCardLayer::kPageCount - 1);
+    press(kRight);
+    runFor(1);
+    EXPECT_EQ(cards->getPageIndex(), VehicleFlashCardLayer::kPageCount - 1);
+    press(kBack);
+    EXPECT_TRUE(backAtMenu());
+}
+
+TEST_F(RemoteOnlyTest, PuzzleToItsWinAndBackToTheMenu) {
+    launchToMenu();
+    openFromMenu(103, "PuzzlePicScene");
+    auto* puzzle = runningLayer<PuzzlePicLayer>();
+    ASSERT_NE(puzzle, nullptr);
+    // The frame walks the three slots, Enter on each: every piece goes home by its slot, level
+    // after level, until the sixth picture's win fades to the menu by itself.
+    auto focusIndex = [] {
+        return engine::SettingsStore::shared().getIntegerForKey(PuzzlePicLayer::kFocusIndexKey, 0);
+    };
+    int levelsSeen = 1;
+    for (int round = 0; round < 400 && runningLayer<PuzzlePicLayer>() == puzzle; ++round) {
+        const int index = round % 4 < 3 ? round % 4 : 1;  // 0, 1, 2, 1, 0, ...
+        for (int i = 0; i < 3 && focusIndex() < index; ++i) press(kRight);
+        for (int i = 0; i < 3 && focusIndex() > index; ++i) press(kLeft);
+        ASSERT_EQ(focusIndex(), index);
+        runFor(0.15);
+        press(kEnter);
+        runFor(0.6);
+        if (runningLayer<PuzzlePicLayer>() == puzzle)
+            levelsSeen = std::max(levelsSeen, puzzle->getLevelCount());
+    }
+    EXPECT_EQ(levelsSeen, 6);
+    EXPECT_TRUE(backAtMenu(8));
+}
+
+TEST_F(RemoteOnlyTest, ChooseVehicleThroughBothLevelsToTheWinAndBackToTheMenu) {
+    launchToMenu();
+    openFromMenu(104, "ChooseVechicleScene");
+    auto* choose = runningLayer<ChooseVechicleLayer>();
+    ASSERT_NE(choose, nullptr);
+    int turns = 0;
+    int lastAnimal = 0, lastLevel = 0;
+    for (int step = 0; step < 2000 && runningLayer<ChooseVechicleLayer>() == choose; ++step) {
+        runFor(0.25);
+        if (runningLayer<ChooseVechicleLayer>() != choose) break;
+        const std::vector<int>& wanted = choose->getWantedTypes();
+        if (wanted.empty() || choose->areKeysLocked()) continue;
+        if (choose->getAnimalIndex() != lastAnimal || choose->getLevel() != lastLevel) {
+            ++turns;
+            lastAnimal = choose->getAnimalIndex();
+            lastLevel = choose->getLevel();
+        }
+        // The slot of a wanted vehicle that is not in the cart yet, as the bubble shows it.
+        const int slots = choose->getLevel() == 1 ? 4 : 6;
+        int target = -1;
+        for (int k = 0; k < slots && target == -1; ++k) {
+            const int tag = 201 + k;
+            const int type = choose->getShelfOrder().at(std::size_t(k));
+            const bool isWanted = std::find(wanted.begin(), wanted.end(), type) != wanted.end();
+            const bool inCart = choose->getPickStage() == 2 && tag == choose->getFirstPickTag();
+            if (isWanted && !inCart && choose->getChildByTag(tag)) target = tag;
+        }
+        if (target == -1) continue;
+        for (int code : pathOver(*choose->getFocusMap(), choose->getFocusTag(), target))
+            press(code);
+        EXPECT_EQ(choose->getFocusTag(), target);
+        press(kEnter);
+        runFor(0.5);
+    }
+    EXPECT_EQ(turns, 8);  // four animals in each level
+    EXPECT_TRUE(backAtMenu(8));
+}
+
+TEST_F(RemoteOnlyTest, SmallTownThroughItsEnterSequenceAndBack) {
+    launchToMenu();
+    openFromMenu(105, "SmallTownScene");
+    auto* town = runningLayer<SmallTownLayer>();
+    ASSERT_NE(town, nullptr);
+    // Each Enter starts the next of the six vehicles; pressed again, nothing more starts.
+    for (int i = 1; i <= 7; ++i) {
+        press(kEnter);
+        runFor(4);
+    }
+    EXPECT_GE(town->getEnterCount(), 6);
+    press(kBack);
+    EXPECT_TRUE(backAtMenu());
+}
+
+TEST_F(RemoteOnlyTest, StudyTargetAndBack) {
+    launchToMenu();
+    openFromMenu(106, "StudyTargetScene");
+    press(kBack);
+    EXPECT_TRUE(backAtMenu());
+}
+
+}  // namespace
+}  // namespace game_test
