@@ -83,6 +83,15 @@ class RemoteOnlyTest : public StoryTest {
         frames(1);
     }
 
+    // The story's start: through the loading screen's story destination, as the player's
+    // --open story does, which asks the host for video 0. (A host that starts the story with a
+    // scene change while the menu runs gets the video manager only at the first win, without
+    // the cloud's frames and with video 0 asked again; that start is mended on its own.)
+    void startStory() {
+        videos.clear();
+        openStory();
+    }
+
     // Runs until the menu is back (after a fade); true when it is.
     static bool backAtMenu(double seconds = 6) {
         return runUntil(
@@ -192,6 +201,60 @@ TEST_F(RemoteOnlyTest, SmallTownThroughItsEnterSequenceAndBack) {
 TEST_F(RemoteOnlyTest, StudyTargetAndBack) {
     launchToMenu();
     openFromMenu(106, "StudyTargetScene");
+    press(kBack);
+    EXPECT_TRUE(backAtMenu());
+}
+
+TEST_F(RemoteOnlyTest, TheStoryFromVideoZeroToTheLastChoiceScreenAndBack) {
+    launchToMenu();
+    // The host plays each video it is asked for and answers it.
+    auto answer = [&](int number) {
+        ASSERT_EQ(videoNumbers(), std::vector<int>{number});
+        videos.clear();
+        videoEnds();
+    };
+    startStory();
+    answer(0);
+    const std::vector<int> right = {0, 1, 1, 0, 1, 1};  // the right vehicle of each game
+    const std::vector<std::string> scenes = {"MouseGameScene", "DogScene",  "CatScene",
+                                             "LionScene",      "CrocScene", "ElephantScene"};
+    for (std::size_t k = 0; k < scenes.size(); ++k) {
+        SCOPED_TRACE(scenes[k]);
+        ASSERT_EQ(runningName(), scenes[k]);
+        auto* game = runningLayer<AnimalGameLayer>();
+        ASSERT_NE(game, nullptr);
+        // The child sees the focus on the first vehicle, walks it to the right one and presses.
+        EXPECT_TRUE(game->getChildByTag(3)->isVisible());
+        for (int i = 0; i < right[k]; ++i) press(kRight);
+        EXPECT_EQ(game->remoteFocusNode(), game->getChildByTag(right[k]));
+        EXPECT_TRUE(game->getChildByTag(right[k] + 3)->isVisible());
+        press(kEnter);
+        EXPECT_TRUE(game->isAnswered());
+        ASSERT_TRUE(runUntil([&] { return !videos.empty(); }, 4));
+        EXPECT_EQ(game->getAnimalSprite()->describeFrame(), "air10.png");  // the cloud showed
+        answer(int(3 * k + 1));
+        ASSERT_EQ(runningName(), "VehicleChooseScene");
+        auto* choice = runningLayer<VehicleChooseLayer>();
+        ASSERT_NE(choice, nullptr);
+        EXPECT_NE(choice->remoteFocusNode(), nullptr);  // the next button wears the ring
+        runFor(0.8);
+        press(kEnter);
+        answer(int(3 * k + 3));
+    }
+    // The parade plays by itself and asks for video 19; the last choice screen has no next.
+    ASSERT_EQ(runningName(), "AllVehicleScene");
+    ASSERT_TRUE(runUntil([&] { return !videos.empty(); }, 40));
+    answer(19);
+    ASSERT_EQ(runningName(), "VehicleChooseScene");
+    auto* last = runningLayer<VehicleChooseLayer>();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->remoteFocusNode(), nullptr);
+    runFor(0.8);
+    press(kEnter);
+    press(kRight);
+    runFor(0.5);
+    EXPECT_TRUE(videos.empty());
+    EXPECT_EQ(runningLayer<VehicleChooseLayer>(), last);
     press(kBack);
     EXPECT_TRUE(backAtMenu());
 }
