@@ -21,6 +21,7 @@
 #include "engine/core/Touch.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/scene/Sprite.h"
+#include "nav/FocusGlide.h"
 #include "nav/NavPositionNode.h"
 #include "nav/NavPostionNodeMap.h"
 #include "shell/PersonalApi.h"
@@ -259,7 +260,7 @@ void ChooseVechicleLayer::changeFocus() {
         engine::log("focused_sp is null");
         return;
     }
-    if (focusFrame_) focusFrame_->runAction(engine::MoveTo::create(0.1f, focused->getPosition()));
+    FocusGlide::to(focusFrame_, 0.1f, focused->getPosition());
 }
 
 void ChooseVechicleLayer::stopActionByTag() {
@@ -633,8 +634,7 @@ void ChooseVechicleLayer::endAndGoNext() {
         level_ = 2;
         setFocusNodeNeighbour();
         changeFocus();
-        if (focusFrame_)
-            focusFrame_->runAction(engine::MoveTo::create(0.2f, engine::Vec2(206, 423)));
+        FocusGlide::to(focusFrame_, 0.2f, engine::Vec2(206, 423));
         engine::log("ChooseVechicleLayer::endAndGoNext level 2");
         animalIndex_ = 1;
     } else {

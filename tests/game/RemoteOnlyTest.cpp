@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -99,6 +100,67 @@ class RemoteOnlyTest : public StoryTest {
             seconds);
     }
 };
+
+// Where a screen moves its focus marker, the frame right after the key already shows it on its
+// way, and it arrives at the newly focused item; in the story games the new glow shows at once.
+TEST_F(RemoteOnlyTest, TheFocusMarkerMovesInTheFrameAfterTheKey) {
+    struct Case {
+        int button;         // the menu button that opens the screen (0: the menu itself)
+        std::string scene;  // the screen
+        std::function<engine::Node*()> marker;
+        std::function<engine::Vec2()> target;  // where the marker ends after Right
+    };
+    const Case cases[] = {
+        {0, "UnitMenuScene",
+         [] {
+             for (const auto& child : runningLayer<UnitMenuLayer>()->getChildren())
+                 if (child->describeFrame() == "circle_focus.png") return child.get();
+             return static_cast<engine::Node*>(nullptr);
+         },
+         [] {
+             return runningLayer<UnitMenuLayer>()->getChildByTag(103)->getPosition() +
+                    engine::Vec2(-2, 2);
+         }},
+        {103, "PuzzlePicScene",
+         [] { return static_cast<engine::Node*>(runningLayer<PuzzlePicLayer>()->getFocusFrame()); },
+         [] { return runningLayer<PuzzlePicLayer>()->focusPosition(1); }},
+        {104, "ChooseVechicleScene",
+         [] {
+             return static_cast<engine::Node*>(
+                 runningLayer<ChooseVechicleLayer>()->getFocusFrame());
+         },
+         [] { return runningLayer<ChooseVechicleLayer>()->getChildByTag(202)->getPosition(); }},
+    };
+    launchToMenu();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        if (c.button) openFromMenu(c.button, c.scene);
+        runFor(c.button ? 1 : 3);
+        ASSERT_EQ(runningName(), c.scene);
+        engine::Node* marker = c.marker();
+        ASSERT_NE(marker, nullptr);
+        const engine::Vec2 before = marker->getPosition();
+        const engine::Vec2 target = c.target();
+        const float away = (target - before).length();
+        ASSERT_GT(away, 50);
+        press(kRight);
+        const float left = (target - marker->getPosition()).length();
+        EXPECT_LT(left, away - 5);  // on its way in the first frame
+        runFor(0.25);
+        EXPECT_LT((target - marker->getPosition()).length(), 0.5f);
+        if (c.button) press(kBack);  // on the menu, Back would ask to close the app
+        ASSERT_TRUE(backAtMenu());
+        frames(1);
+    }
+    // A story game: the next glow shows, and the old one is gone, in the first frame.
+    startStory();
+    videoEnds();
+    auto* game = runningLayer<AnimalGameLayer>();
+    ASSERT_NE(game, nullptr);
+    press(kRight);
+    EXPECT_TRUE(game->getChildByTag(4)->isVisible());
+    EXPECT_FALSE(game->getChildByTag(3)->isVisible());
+}
 
 TEST_F(RemoteOnlyTest, FlashCardsToTheLastPageAndBack) {
     launchToMenu();
