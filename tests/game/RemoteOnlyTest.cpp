@@ -148,6 +148,14 @@ TEST_F(RemoteOnlyTest, TheFocusMarkerMovesInTheFrameAfterTheKey) {
         EXPECT_LT(left, away - 5);  // on its way in the first frame
         runFor(0.25);
         EXPECT_LT((target - marker->getPosition()).length(), 0.5f);
+        if (!c.button) {
+            // The focused button still pulses down to nothing and back; the ring shows alone.
+            engine::Node* button = runningLayer<UnitMenuLayer>()->getChildByTag(103);
+            ASSERT_TRUE(runUntil([&] { return button->getOpacity() < 8; }, 1));
+            EXPECT_TRUE(marker->isVisible());
+            EXPECT_EQ(marker->getDisplayedOpacity(), 255);
+            EXPECT_LT((target - marker->getPosition()).length(), 0.5f);
+        }
         if (c.button) press(kBack);  // on the menu, Back would ask to close the app
         ASSERT_TRUE(backAtMenu());
         frames(1);
@@ -298,7 +306,13 @@ TEST_F(RemoteOnlyTest, TheStoryFromVideoZeroToTheLastChoiceScreenAndBack) {
         ASSERT_EQ(runningName(), "VehicleChooseScene");
         auto* choice = runningLayer<VehicleChooseLayer>();
         ASSERT_NE(choice, nullptr);
-        EXPECT_NE(choice->remoteFocusNode(), nullptr);  // the next button wears the ring
+        // The next button, which Enter takes, wears the focus ring and brings it in with it.
+        ASSERT_NE(choice->remoteFocusNode(), nullptr);
+        EXPECT_EQ(choice->remoteFocusNode(), choice->getChildByTag(1));
+        bool ringed = false;
+        for (const auto& child : choice->remoteFocusNode()->getChildren())
+            ringed = ringed || (child->describeFrame() == "circle_focus.png" && child->isVisible());
+        EXPECT_TRUE(ringed);
         runFor(0.8);
         press(kEnter);
         answer(int(3 * k + 3));
