@@ -491,7 +491,7 @@ TEST_F(AnimalGameTest, ShowWordTwiceAddsTwoWords) {
 
 // --- Touch gating and keys --------------------------------------------------------------------
 
-TEST_F(AnimalGameTest, TouchesWaitForTheHostButKeysDoNot) {
+TEST_F(AnimalGameTest, TouchesWaitForTheHostButBackDoesNot) {
     launchToMenu();
     openStory();
     AnimalGameLayer* game = openGame(3);  // the dog
@@ -506,7 +506,7 @@ TEST_F(AnimalGameTest, TouchesWaitForTheHostButKeysDoNot) {
     EXPECT_EQ(game->getAnimalSprite()->numberOfRunningActions(), 0);
     EXPECT_FALSE(game->isAnswered());
 
-    key(kBack);  // keys are not gated
+    key(kBack);  // Back is not gated (Enter and the arrows are, as touches)
     EXPECT_EQ(bridge.callsTo("closeApp").size(), 1u);
     EXPECT_EQ(runningLayer<AnimalGameLayer>(), game);  // the game goes on until the host answers
 
