@@ -21,6 +21,7 @@
 #include "engine/core/Touch.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/scene/Sprite.h"
+#include "nav/FocusGlide.h"
 #include "nav/NavPositionNode.h"
 #include "nav/NavPostionNodeMap.h"
 #include "shell/PersonalApi.h"
@@ -257,7 +258,7 @@ void ChooseVechicleLayer::changeFocus() {
         engine::log("focused_sp is null");
         return;
     }
-    if (focusFrame_) focusFrame_->runAction(engine::MoveTo::create(0.1f, focused->getPosition()));
+    FocusGlide::to(focusFrame_, 0.1f, focused->getPosition());
 }
 
 void ChooseVechicleLayer::stopActionByTag() {
@@ -638,8 +639,7 @@ void ChooseVechicleLayer::endAndGoNext() {
         level_ = 2;
         setFocusNodeNeighbour();
         changeFocus();
-        if (focusFrame_)
-            focusFrame_->runAction(engine::MoveTo::create(0.2f, engine::Vec2(206, 423)));
+        FocusGlide::to(focusFrame_, 0.2f, engine::Vec2(206, 423));
         engine::log("ChooseVechicleLayer::endAndGoNext level 2");
         animalIndex_ = 1;
     } else {
@@ -792,6 +792,11 @@ void ChooseVechicleLayer::keyEnterClicked() {
     selectedTag_ = focused->getTag();
     if (pickStage_ <= 1 && level_ == 2) firstPickTag_ = selectedTag_;
     if (isMath()) moveDown();
+}
+
+const engine::Node* ChooseVechicleLayer::remoteFocusNode() const {
+    if (const engine::Node* vehicle = getChildByTag(focusTag_)) return vehicle;
+    return focusFrame_;
 }
 
 void ChooseVechicleLayer::keyBackClicked() {

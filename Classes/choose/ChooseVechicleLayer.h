@@ -16,13 +16,14 @@
 #include "engine/base/Vec2.h"
 #include "engine/scene/Sprite.h"
 #include "nav/NavPostionNodeMap.h"
+#include "nav/RemoteFocus.h"
 #include "shell/GameBaseLayer.h"
 
 namespace engine {
 class Touch;
 }  // namespace engine
 
-class ChooseVechicleLayer : public GameBaseLayer {
+class ChooseVechicleLayer : public GameBaseLayer, public RemoteFocus {
   public:
     ChooseVechicleLayer() = default;
 
@@ -163,6 +164,8 @@ class ChooseVechicleLayer : public GameBaseLayer {
     }
     NavPostionNodeMap* getFocusMap() const { return focusMap_.get(); }
     engine::Sprite* getFocusFrame() const { return focusFrame_; }
+    // The focused vehicle (what Enter chooses), or the focus frame when its slot is empty.
+    const engine::Node* remoteFocusNode() const override;
 
   protected:
     // Drops the game's atlas frames and the textures nothing uses any more.

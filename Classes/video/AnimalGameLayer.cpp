@@ -141,6 +141,38 @@ void AnimalGameLayer::keyBackClicked() {
     requestCloseApp(HostCallWording::Quiet);
 }
 
+bool AnimalGameLayer::keysWait() const {
+    return isPlayANDROID || answered_;
+}
+
+void AnimalGameLayer::keyEnterClicked() {
+    engine::log("AnimalGameLayer::keyEnterClicked %d", focusTag);
+    if (keysWait()) return;
+    answerAt(focusPoint);
+}
+
+void AnimalGameLayer::keyLeftClicked() {
+    if (!keysWait()) moveFocus(&NavPostionNodeMap::getPositionNodeLeftTag);
+}
+
+void AnimalGameLayer::keyRightClicked() {
+    if (!keysWait()) moveFocus(&NavPostionNodeMap::getPositionNodeRightTag);
+}
+
+void AnimalGameLayer::keyUpClicked() {
+    if (!keysWait()) moveFocus(&NavPostionNodeMap::getPositionNodeUpTag);
+}
+
+void AnimalGameLayer::keyDownClicked() {
+    if (!keysWait()) moveFocus(&NavPostionNodeMap::getPositionNodeDownTag);
+}
+
+const engine::Node* AnimalGameLayer::remoteFocusNode() const {
+    // The glows 3, 4, 5 stand behind the vehicles 0, 1, 2.
+    if (!getChildByTag(focusTag)) return nullptr;
+    return getChildByTag(focusTag - 3);
+}
+
 AnimalGameLayer::~AnimalGameLayer() {
     // A game that never entered releases its use here (one that entered did on leaving).
     PersonalApi::removePlist(data_.atlas, this);

@@ -3,12 +3,14 @@
 // (not on the first screen), go on to the next (not after the parade), or back to the main menu.
 // The buttons come in over 0.7 s and answer at once. One choice is taken (a video the host took,
 // or Back): until the screen is replaced, further choices are ignored (logged once), as on every
-// screen that changes scene.
+// screen that changes scene. The remote's Enter and Right take the next button, which wears the
+// focus ring; Left takes the previous one.
 
 #include "engine/scene/Layer.h"
+#include "nav/RemoteFocus.h"
 #include "shell/SceneChangeGuard.h"
 
-class VehicleChooseLayer : public engine::Layer {
+class VehicleChooseLayer : public engine::Layer, public RemoteFocus {
   public:
     // A new autoreleased choice screen, or null.
     static VehicleChooseLayer* create();
@@ -36,6 +38,11 @@ class VehicleChooseLayer : public engine::Layer {
     void playBackFinish();
     // Fades to a new main menu over 0.3 s and stops the music; the story position stays.
     void back();
+    // Puts the focus ring on the next button, the one Enter takes, so that it comes in with it;
+    // none when the screen has no next button.
+    void changeFocus();
+    // The next button, or null on the screen that has none.
+    const engine::Node* remoteFocusNode() const override;
 
   protected:
     VehicleChooseLayer() = default;
