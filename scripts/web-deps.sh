@@ -32,7 +32,8 @@ fail() {
 apt_opts=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$cache/apt/parts"
           -o "Dir::State::Lists=$cache/apt/lists" -o "Dir::Cache=$cache/apt/cache")
 fetch_sources() {
-    local wanted=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype zlib libdeflate libplist)
+    local wanted=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype harfbuzz zlib libdeflate
+                  libplist)
     local missing=()
     for p in "${wanted[@]}"; do
         compgen -G "$src/${p}_*.dsc" >/dev/null || missing+=("$p")
@@ -121,17 +122,30 @@ if stage freetype; then
     finish freetype
 fi
 
+if stage harfbuzz; then
+    # Shaped text, as Debian's SDL2_ttf draws it: the page's words are the native player's.
+    d=$(dir_of harfbuzz)
+    mkdir -p "$prefix/include/harfbuzz" "$work/harfbuzz"
+    cp "$d"/src/hb*.h "$prefix/include/harfbuzz/"
+    (cd "$d/src" && em++ -O2 -std=c++11 -fno-exceptions -fno-rtti -DHAVE_FREETYPE=1 \
+        -I"$prefix/include/freetype2" -c harfbuzz.cc -o "$work/harfbuzz/harfbuzz.o") \
+        >"$logs/harfbuzz.log" 2>&1 && emar rcs "$prefix/lib/libharfbuzz.a" "$work/harfbuzz/harfbuzz.o" \
+        >>"$logs/harfbuzz.log" 2>&1 || fail harfbuzz
+    finish harfbuzz
+fi
+
 if stage sdl2; then
     cmake_lib sdl2 "$(dir_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF || fail sdl2
     finish sdl2
 fi
 
 if stage sdl2_image; then
-    # stb_image decodes PNG and JPEG inside the library: no libpng or libjpeg to build.
+    # stb_image decodes PNG and JPEG inside the library, miniz writes the screenshots: no libpng
+    # or libjpeg to build.
     cmake_lib sdl2_image "$(dir_of libsdl2-image)" -DSDL2IMAGE_BACKEND_STB=ON \
         -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
         -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
-        -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_JPG_SAVE=OFF -DSDL2IMAGE_PNG_SAVE=OFF || fail sdl2_image
+        -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_JPG_SAVE=OFF -DSDL2IMAGE_PNG_SAVE=ON || fail sdl2_image
     finish sdl2_image
 fi
 
@@ -147,7 +161,8 @@ fi
 
 if stage sdl2_ttf; then
     cmake_lib sdl2_ttf "$(dir_of libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF \
-        -DSDL2TTF_HARFBUZZ=OFF -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" \
+        -DSDL2TTF_HARFBUZZ=ON -Dharfbuzz_LIBRARY="$prefix/lib/libharfbuzz.a" \
+        -Dharfbuzz_INCLUDE_PATH="$prefix/include/harfbuzz" -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" \
         -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" || fail sdl2_ttf
     finish sdl2_ttf
 fi

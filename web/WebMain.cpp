@@ -67,14 +67,18 @@ void handle(const SDL_Event& e) {
     }
 }
 
-// One browser frame: the events, then as many 1/60 s frames as the time since the last one
-// asks for (none in a manual run: the test steps them).
-void frame() {
+// Hands the game what the browser gave SDL since the last call. Touches reach SDL as mouse
+// events too (SDL_HINT_TOUCH_MOUSE_EVENTS): one finger.
+void pollEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        // Touches reach SDL as mouse events too (SDL_HINT_TOUCH_MOUSE_EVENTS): one finger.
-        if (!page.manual) handle(e);
-    }
+    while (SDL_PollEvent(&e)) handle(e);
+}
+
+// One browser frame: the events, then as many 1/60 s frames as the time since the last one
+// asks for. A manual run does nothing here: its test steps the frames (wheelora_step), and the
+// browser's events wait in SDL's queue until then.
+void frame() {
+    if (!page.manual) pollEvents();
     if (!page.host->isRunning()) {
         if (!page.closed) {
             page.closed = true;
@@ -114,6 +118,14 @@ EMSCRIPTEN_KEEPALIVE const char* wheelora_scene() {
     static std::string name;
     name = page.host ? page.host->runningSceneName() : "";
     return name.c_str();
+}
+
+// Hands the game the browser's events, then runs `frames` frames of 1/60 s; the running scene's
+// class after them. For the browser tests, which run with manual frames.
+EMSCRIPTEN_KEEPALIVE const char* wheelora_step(int frames) {
+    pollEvents();
+    for (int i = 0; i < frames && page.host->isRunning(); ++i) page.host->tick(PlayerHost::kFrame);
+    return wheelora_scene();
 }
 
 // The page lost or regained the viewer (a hidden tab): the app's background and foreground.
