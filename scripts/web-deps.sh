@@ -80,6 +80,12 @@ cmake_lib() {  # cmake_lib NAME SRCDIR CMAKE_ARGS...
 
 fetch_sources
 
+# Header-only libraries come from the machine's own Debian packages (scripts/setup.sh installs
+# them for the native build): linked, not copied, into the page's include folder.
+for lib in nlohmann fast_float; do
+    [[ -e "$prefix/include/$lib" ]] || ln -s "/usr/include/$lib" "$prefix/include/$lib"
+done
+
 if stage zlib; then
     d=$(dir_of zlib)
     cp "$d/zconf.h.in" "$prefix/include/zconf.h"
