@@ -1,5 +1,7 @@
 #include "PlayerHost.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -246,6 +248,18 @@ double PlayerHost::videoProgress() const {
     return options_.videoSeconds > 0 ? std::min(1.0, videoElapsed_ / options_.videoSeconds) : 1;
 }
 
+std::string PlayerHost::assetPackProblem(const std::string& dir) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "no such folder";
+    // The loading screen's picture and the menu's layout: every run shows them first.
+    for (const char* name : {"loading.png", "UnitMenuList.plist"}) {
+        const std::string path = dir + "/" + name;
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return std::string("not an asset pack (it has no ") + name + ")";
+    }
+    return "";
+}
+
 int PlayerHost::androidKeyCode(SDL_Keycode key) {
     switch (key) {
         case SDLK_UP:
@@ -277,9 +291,17 @@ int PlayerHost::androidKeyCode(SDL_Keycode key) {
 
 bool PlayerHost::keyPressed(SDL_Keycode key) {
     if (key == SDLK_F12) {
-        std::printf("%s\n", describe().c_str());
+        char name[32];
+        std::snprintf(name, sizeof name, "/scene-%03d.json", ++descriptions_);
+        const std::string path = options_.dataDir + name;
+        std::ofstream f(path, std::ios::trunc);
+        // Indented, so the file reads node by node.
+        f << nlohmann::json::parse(describe(), nullptr, false).dump(2) << "\n";
+        f.close();
+        std::printf(f ? "scene description saved: %s\n" : "scene description failed: %s\n",
+                    path.c_str());
         std::fflush(stdout);
-        return true;
+        return bool(f);
     }
     if (key == SDLK_F11) {
         char name[32];

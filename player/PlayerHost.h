@@ -17,7 +17,7 @@
 // stand-in) and the user's game input are held back, so only the recording drives the game.
 //
 // Tester's keys: F1 shows or hides the hit boxes, F5 pauses or resumes the clock, F6 runs one
-// frame while paused, F7 changes the speed (PlayerClock), F11 saves a screenshot, F12 prints the
+// frame while paused, F7 changes the speed (PlayerClock), F11 saves a screenshot, F12 saves the
 // scene description.
 
 #include <SDL_keycode.h>
@@ -82,7 +82,8 @@ class PlayerHost {
     void tick(double dt);
 
     // A key of the keyboard (SDL key code). True when it meant something to the player or the
-    // game. F12 prints the scene description, F11 saves a screenshot in the data folder.
+    // game. F12 saves the scene description (indented JSON), F11 a screenshot, in the data folder,
+    // and print the file's path.
     bool keyPressed(SDL_Keycode key);
     // A remote key by script name (enter, back, menu, up, down, left, right, 0..9).
     bool pressRemoteKey(const std::string& name);
@@ -129,6 +130,9 @@ class PlayerHost {
 
     // The Android key code for a keyboard key, or -1 for keys that are not on the remote.
     static int androidKeyCode(SDL_Keycode key);
+    // Why the folder cannot be an asset pack, or "" when it holds what the first screens read
+    // (so a wrong --assets is refused at once instead of playing a black screen).
+    static std::string assetPackProblem(const std::string& dir);
 
     // --- State, for the overlay and for tests ---
     bool isShowingVideo() const { return video_ >= 0; }
@@ -163,6 +167,7 @@ class PlayerHost {
     bool fingerDown_ = false;
     engine::Vec2 lastTouch_;
     int screenshots_ = 0;
+    int descriptions_ = 0;
     bool analyticsFailed_ = false;
     long frame_ = 0;
     bool replaying_ = false;

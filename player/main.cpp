@@ -73,10 +73,11 @@ void usage() {
         "      F1  hit boxes: what a touch can reach, the last touch, the focused node\n"
         "      F5  pause or resume      F6  one frame (paused)\n"
         "      F7  speed x0.25, x0.5, x1, x2, x4 (frames stay 1/60 s; only their pace changes)\n"
-        "      F11 screenshot into the data folder      F12 print the scene description\n"
+        "      F11 screenshot, F12 scene description (indented JSON): files in the data folder\n"
         "the window's top line: the running scene, the engine clock, the time the last frame\n"
         "took, the speed. Exit codes: 0 done, 1 a replay diverged, 2 bad input (nothing played),\n"
-        "3 no window could open.\n");
+        "3 no window could open. A record without its end line (a killed run) is said so in one\n"
+        "line and plays to its last frame.\n");
 }
 
 // The folder of the running program, to find build/assets next to build/bin.
@@ -314,12 +315,20 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
-    std::string here = programFolder();
+    // build/bin/wheelora-player: the defaults are beside bin/, named without "..".
+    const std::string bin = programFolder();
+    const std::string build = bin.substr(0, bin.rfind('/'));
     PlayerHost::Options o;
-    o.assetDir = a.assets.empty() ? here + "/../assets" : a.assets;
-    o.dataDir = a.data.empty() ? here + "/../player-data" : a.data;
+    o.assetDir = a.assets.empty() ? build + "/assets" : a.assets;
+    o.dataDir = a.data.empty() ? build + "/player-data" : a.data;
     o.videoSeconds = a.videoSeconds;
     o.seed = a.seed;
+    const std::string packProblem = PlayerHost::assetPackProblem(o.assetDir);
+    if (!packProblem.empty()) {
+        std::fprintf(stderr, "wheelora-player: the asset pack %s: %s\n", o.assetDir.c_str(),
+                     packProblem.c_str());
+        return 2;
+    }
     std::optional<PlayerReplay> replay;
     if (!a.replay.empty()) {
         if (!a.open.empty() || !a.script.empty() || a.seed) {
@@ -336,8 +345,8 @@ int main(int argc, char** argv) {
         }
         if (!replay->isComplete())
             std::fprintf(stderr,
-                         "wheelora-player: %s has no end line (the run stopped abruptly); it "
-                         "plays to its last frame, %ld\n",
+                         "wheelora-player: %s has no end line (the run was killed); it plays "
+                         "to its last frame, %ld\n",
                          a.replay.c_str(), replay->endFrame());
         o.seed = replay->header().seed;
         o.width = replay->header().width;

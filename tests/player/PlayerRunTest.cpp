@@ -258,6 +258,10 @@ TEST_F(PlayerRunTest, TheProgramAnswersBadInputWithOneLineAndExitCodeTwo) {
         {"--replay /no/such/run.jsonl", "wheelora-player: /no/such/run.jsonl: cannot be read"},
         {"--replay " + garbage, "wheelora-player: " + garbage + ": line 1: not JSON"},
         {"--seed 12x", "wheelora-player: --seed takes a whole number 0..2^64-1, not '12x'"},
+        // A folder that is not a pack would play a black screen.
+        {"--assets " + data,
+         "wheelora-player: the asset pack " + data + ": not an asset pack (it has no loading.png)"},
+        {"--assets /no/such/pack", "wheelora-player: the asset pack /no/such/pack: no such folder"},
     };
     for (const Case& c : cases) {
         std::remove((data + "/seed.txt").c_str());
@@ -273,6 +277,32 @@ TEST_F(PlayerRunTest, TheProgramAnswersBadInputWithOneLineAndExitCodeTwo) {
         EXPECT_EQ(out, c.line + "\n") << c.args;
         EXPECT_FALSE(std::ifstream(data + "/seed.txt")) << c.args << ": something was played";
     }
+}
+
+// A record cut at a line boundary (a killed run) plays to its last frame; one line says so, and
+// the exit code is the replay's (0: it went as recorded).
+TEST_F(PlayerRunTest, AKilledRunsRecordSaysSoInOneLineAndPlaysToItsLastFrame) {
+    const std::string data = folder("cli-killed");
+    const std::string path = data + "/killed.jsonl";
+    writeFile(path,
+              "{\"wheeloraRun\":1,\"seed\":5,\"width\":320,\"height\":240,\"videoSeconds\":3.0,"
+              "\"frame\":0.016666666666666666}\n{\"f\":30,\"op\":\"keyDown\",\"code\":66}\n");
+    std::string command = std::string(WHEELORA_PLAYER_EXE) + " --headless --mute --data " + data +
+                          " --replay " + path + " 2>" + data + "/stderr.txt";
+    FILE* p = ::popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    int status = ::pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_NE(out.find("replayed 30 frames\n"), std::string::npos) << out;
+    const std::string line = "wheelora-player: " + path +
+                             " has no end line (the run was killed); it plays to its last frame, "
+                             "30\n";
+    const std::string err = readFile(data + "/stderr.txt");
+    EXPECT_NE(err.find(line), std::string::npos) << err;
+    EXPECT_EQ(err.find("end line", err.find(line) + line.size()), std::string::npos) << err;
 }
 
 TEST_F(PlayerRunTest, TheHitBoxesDrawOverTheMenuAndCostNothingWhenOff) {
