@@ -11,6 +11,7 @@
 #include "PlayerOverlay.h"
 #include "PlayerRecorder.h"
 #include "PlayerScreens.h"
+#include "engine/audio/SoundLog.h"
 #include "engine/base/Clock.h"
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
@@ -85,6 +86,7 @@ engine::EngineHost::BackendFactory PlayerHost::wrapBackendFactory(
 }
 
 void PlayerHost::start(engine::EngineHost::BackendFactory inner) {
+    startSoundMark_ = engine::SoundLog::recordedCount();
     if (options_.seed) engine::EngineHost::seedRandom(*options_.seed);
     std::ofstream seedFile(options_.dataDir + "/seed.txt");
     if (seedFile)
@@ -97,7 +99,7 @@ void PlayerHost::start(engine::EngineHost::BackendFactory inner) {
         h.width = options_.width;
         h.height = options_.height;
         h.videoSeconds = options_.videoSeconds;
-        recorder_ = std::make_unique<PlayerRecorder>(options_.recordPath, h);
+        recorder_ = std::make_unique<PlayerRecorder>(options_.recordPath, h, startSoundMark_);
     }
     engine::EngineHost::setBackendFactory(
         wrapBackendFactory(inner ? inner : engine::EngineHost::softwareBackendFactory()));
@@ -224,13 +226,8 @@ void PlayerHost::tick(double dt) {
     long before = b ? b->frames() : 0;
     engine::EngineHost::step(dt);
     ++frame_;
-    if (recorder_ && frame_ % PlayerRecorder::kCheckEvery == 0) {
-        PlayerEvent check = event("check");
-        check.frame = frame_;
-        check.scene = runningSceneName();
-        check.digest = digest();
-        recorder_->write(check);
-    }
+    if (recorder_ && frame_ % PlayerRecorder::kCheckEvery == 0)
+        recorder_->writeCheck(frame_, runningSceneName(), describe());
     if (video_ >= 0) {
         videoElapsed_ += dt;
         // A small tolerance, so that 180 frames of 1/60 s make 3 s. In a replay the recording

@@ -107,6 +107,8 @@ class PlayerHost {
     // True until the engine has ended.
     bool isRunning() const;
 
+    // SoundLog::recordedCount() when start() began: a run's sound calls are the ones after it.
+    std::size_t startSoundMark() const { return startSoundMark_; }
     // Frames run since the start (the frame numbers of the recording).
     long frame() const { return frame_; }
     // From now on only replayed events drive the game: the video stand-ins wait for the
@@ -170,6 +172,7 @@ class PlayerHost {
     int descriptions_ = 0;
     bool analyticsFailed_ = false;
     long frame_ = 0;
+    std::size_t startSoundMark_ = 0;
     bool replaying_ = false;
     std::unique_ptr<PlayerRecorder> recorder_;
     PlayerClock clock_;

@@ -28,12 +28,15 @@ class PlayerRecorder {
     };
 
     // Starts the file at path anew with its header; when it cannot be opened, records nothing
-    // (logged once).
-    PlayerRecorder(const std::string& path, const Header& header);
+    // (logged once). The run's sound calls are those after soundMark (SoundLog::recordedCount()).
+    PlayerRecorder(const std::string& path, const Header& header, std::size_t soundMark);
     // True when the file is being written.
     bool isOpen() const { return file_.is_open() && file_.good(); }
     // Appends one event line.
     void write(const PlayerEvent& event);
+    // Appends the check of a frame: the running scene, the description's digest, the patch from
+    // the previous check's description and the sound calls since then.
+    void writeCheck(long frame, const std::string& scene, const std::string& description);
 
     // The header line's value.
     static nlohmann::ordered_json headerJson(const Header& header);
@@ -47,4 +50,6 @@ class PlayerRecorder {
     void writeLine(const nlohmann::ordered_json& value);
 
     std::ofstream file_;
+    nlohmann::json lastDescription_;  // of the previous check (null before the first)
+    std::size_t soundMark_ = 0;       // SoundLog::recordedCount() at the previous check
 };

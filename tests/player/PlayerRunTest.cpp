@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "PlayerDivergence.h"
 #include "PlayerFixture.h"
 #include "PlayerHitBoxes.h"
 #include "PlayerOverlay.h"
@@ -175,6 +176,80 @@ TEST_F(PlayerRunTest, AReplayThatGoesOtherwiseStopsAtTheFrameItDiverged) {
               std::string::npos)
         << problem;
     EXPECT_EQ(host->frame(), expected);
+    // It names the node and the field that differ, not just the scene both runs show.
+    EXPECT_NE(problem.find("): UnitMenuScene > "), std::string::npos) << problem;
+    EXPECT_NE(problem.find(" is "), std::string::npos) << problem;
+    EXPECT_NE(problem.find(", the recording's "), std::string::npos) << problem;
+    EXPECT_EQ(problem.find("the running scene is"), std::string::npos) << problem;
+}
+
+// A sound the recording made and the replay does not (or the other way round) is a divergence
+// too, named by the call.
+TEST_F(PlayerRunTest, AReplayWhoseSoundsDifferNamesTheFirstSoundCall) {
+    record();
+    std::string text = readFile(runPath());
+    // The first check with a sound call gets one more, which the replay will not make.
+    std::size_t at = text.find("\"sounds\":[\"");
+    ASSERT_NE(at, std::string::npos);
+    std::size_t from = text.rfind('\n', at) + 1;
+    long frame = std::stol(text.substr(text.find("\"f\":", from) + 4));
+    const std::size_t close = text.find(']', at);
+    text.insert(close, ",\"playEffect ghost.wav\"");
+    std::string edited = dataDir() + "/run/sound.jsonl";
+    writeFile(edited, text);
+
+    Result r;
+    std::string problem;
+    ASSERT_EQ(replay(edited, &r, &problem), PlayerReplay::State::Diverged);
+    EXPECT_NE(problem.find("diverged at frame " + std::to_string(frame) + " "), std::string::npos)
+        << problem;
+    EXPECT_NE(problem.find(", playEffect ghost.wav, is not made"), std::string::npos) << problem;
+}
+
+TEST(PlayerDivergenceTest, TheFirstDifferenceIsNamedByItsNodePathAndField) {
+    using nlohmann::json;
+    auto scene = [](json children) {
+        return json{
+            {"time", 1},
+            {"scene",
+             {{"class", "PuzzlePicScene"},
+              {"tag", -1},
+              {"x", 0},
+              {"children", {{{"class", "PuzzlePicLayer"}, {"tag", -1}, {"children", children}}}}}}};
+    };
+    auto sprite = [](int tag, int x) {
+        return json{{"class", "Sprite"}, {"tag", tag}, {"x", x}, {"children", json::array()}};
+    };
+    const json base = scene({sprite(3, 10), sprite(4, 20)});
+    struct Case {
+        const char* name;
+        json running;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"equal", base, ""},
+        {"a field", scene({sprite(3, 10), sprite(4, 21)}),
+         "PuzzlePicScene > PuzzlePicLayer > Sprite#4: x is 21, the recording's 20"},
+        {"another node", scene({sprite(3, 10), sprite(5, 20)}),
+         "PuzzlePicScene > PuzzlePicLayer > Sprite#5: tag is 5, the recording's 4"},
+        {"a child more", scene({sprite(3, 10), sprite(4, 20), sprite(9, 0)}),
+         "PuzzlePicScene > PuzzlePicLayer has the child Sprite#9 (child 3) that the recording "
+         "lacks"},
+        {"a child less", scene({sprite(3, 10)}),
+         "PuzzlePicScene > PuzzlePicLayer lacks the recording's child Sprite#4 (child 2)"},
+        {"no scene", json{{"time", 1}, {"scene", nullptr}},
+         "the running scene is none, the recording's PuzzlePicScene"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlayerDivergence::firstDifference(c.running, base), c.expected) << c.name;
+
+    EXPECT_EQ(PlayerDivergence::firstSoundDifference({"playEffect a.wav"}, {"playEffect a.wav"}),
+              "");
+    EXPECT_EQ(PlayerDivergence::firstSoundDifference({"playEffect a.wav", "stopEffect"},
+                                                     {"playEffect a.wav", "playEffect b.wav"}),
+              "sound call 2 is stopEffect, the recording's playEffect b.wav");
+    EXPECT_EQ(PlayerDivergence::firstSoundDifference({"playEffect a.wav"}, {}),
+              "sound call 1 is playEffect a.wav, which the recording lacks");
 }
 
 TEST_F(PlayerRunTest, TheSameSeedGivesTheSameGameAndTwoSeedsDiffer) {
