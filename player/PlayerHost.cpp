@@ -16,6 +16,7 @@
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/View.h"
 #include "engine/host/LocalHostBridge.h"
 #include "engine/scene/Scene.h"
 #include "routing/NativeEntries.h"
@@ -200,10 +201,6 @@ bool PlayerHost::hitBoxesShown() const {
     return overlay_->hitBoxesShown();
 }
 
-void PlayerHost::setStatus(const std::string& line) {
-    overlay_->setStatus(line);
-}
-
 void PlayerHost::redraw() {
     PlayerBackend* b = playerBackend();
     if (!b) return;
@@ -370,7 +367,21 @@ void PlayerHost::mouseDown(float x, float y) {
         finishVideo();  // a click skips the video
         return;
     }
-    if (askingToClose_ || fingerDown_) return;
+    if (askingToClose_) {
+        // The confirmation's buttons answer a click, as its keys do.
+        switch (PlayerOverlay::closeButtonAt(engine::View::shared().pixelToDesign({x, y}))) {
+            case PlayerOverlay::CloseButton::Leave:
+                deliver(event("nativecloseApp"));
+                break;
+            case PlayerOverlay::CloseButton::Stay:
+                deliver(event("nativecancleCloseApp"));
+                break;
+            case PlayerOverlay::CloseButton::None:
+                break;
+        }
+        return;
+    }
+    if (fingerDown_) return;
     fingerDown_ = true;
     deliver(finger("touchesBegin", 0, x, y));
 }

@@ -9,7 +9,8 @@
 // While a video stand-in shows, the game gets no input: Enter or a click skips the video, other
 // keys are ignored. When it ends, video 20 (the launch video) is answered with nativeCallback,
 // any other with nativeChangeScene then nativeSetTouch. While the close-app confirmation shows,
-// Enter answers nativecloseApp and Back (Escape or Backspace) nativecancleCloseApp.
+// Enter or a click on its Leave button answers nativecloseApp, Back (Escape or Backspace) or a
+// click on Stay nativecancleCloseApp.
 //
 // Everything the player hands the library goes through one place, which also records it with
 // its frame number (PlayerRecorder) when the run is recorded; a replay (PlayerReplay) hands the
@@ -123,8 +124,6 @@ class PlayerHost {
     // Shows or hides the hit boxes (recorded: they are in the screenshots).
     void setHitBoxes(bool on);
     bool hitBoxesShown() const;
-    // The line the window shows at the top ("" shows none; headless runs show none).
-    void setStatus(const std::string& line);
     // The clock the window feeds the engine by: pause, step, speed.
     PlayerClock& clock() { return clock_; }
     // Draws the current frame again without advancing anything (a paused window).

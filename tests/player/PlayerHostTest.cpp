@@ -81,8 +81,9 @@ TEST_F(PlayerHostTest, TheCloseConfirmationStaysOrLeaves) {
     callHost("closeApp", "()V", {});
     ASSERT_TRUE(host->isAskingToClose());
     EXPECT_FALSE(host->keyPressed(SDLK_UP));  // the dialog takes only its two keys
-    host->mouseDown(500, 400);
+    host->mouseDown(500, 400);                // and clicks on its buttons, not beside them
     host->mouseUp(500, 400);
+    EXPECT_TRUE(host->isAskingToClose());
     ispre_exit = true;
     EXPECT_TRUE(host->keyPressed(SDLK_BACKSPACE));
     EXPECT_FALSE(host->isAskingToClose());
@@ -90,6 +91,22 @@ TEST_F(PlayerHostTest, TheCloseConfirmationStaysOrLeaves) {
     ticks(2);
     EXPECT_TRUE(host->isRunning());
 
+    // Its buttons answer a click as its keys do (surface pixels, origin top left): Stay, then
+    // Leave.
+    callHost("closeApp", "()V", {});
+    host->mouseDown(647, 768 - 332);
+    host->mouseUp(647, 768 - 332);
+    EXPECT_FALSE(host->isAskingToClose());
+    ticks(2);
+    EXPECT_TRUE(host->isRunning());
+    callHost("closeApp", "()V", {});
+    host->mouseDown(377, 768 - 332);
+    ticks(1);
+    EXPECT_FALSE(host->isRunning());
+}
+
+TEST_F(PlayerHostTest, TheCloseConfirmationLeavesOnEnter) {
+    startToFirstScene();
     callHost("closeApp", "()V", {});
     EXPECT_TRUE(host->keyPressed(SDLK_RETURN));
     ticks(1);

@@ -1,9 +1,11 @@
 // The tester's tools of the player: a run recorded and replayed frame for frame, the refusal of
 // recordings that cannot be played, the hit-box overlay, and the clock's pause, step and speed.
 
+#include <SDL.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +15,7 @@
 #include "PlayerOverlay.h"
 #include "PlayerReplay.h"
 #include "PlayerScript.h"
+#include "PlayerWindow.h"
 #include "engine/core/View.h"
 #include "engine/render/SdlBackend.h"
 
@@ -423,13 +426,6 @@ TEST_F(PlayerRunTest, TheHitBoxesDrawOverTheMenuAndCostNothingWhenOff) {
     host->setHitBoxes(false);
     ticks(1);
     EXPECT_EQ(host->overlay().lastQuadCount(), 0);
-    // The window's status line: its band and its text, gone again with an empty line.
-    host->setStatus("UnitMenuScene   t 3.02 s");
-    ticks(1);
-    EXPECT_EQ(host->overlay().lastQuadCount(), 2);
-    host->setStatus("");
-    ticks(1);
-    EXPECT_EQ(host->overlay().lastQuadCount(), 0);
 }
 
 TEST_F(PlayerRunTest, PauseAndStepFeedExactlyZeroAndOneFrame) {
@@ -460,6 +456,53 @@ TEST_F(PlayerRunTest, PauseAndStepFeedExactlyZeroAndOneFrame) {
         EXPECT_EQ(frames, int(60 * speed)) << speed;
     }
     EXPECT_EQ(clock.framesFor(10), PlayerClock::kMaxFramesPerCall);  // a stalled window
+}
+
+// The same frame drawn headless and in the window gives the same picture (within the tolerance
+// of the tour's pixel diff, 4 of 255 per channel): what the window shows of the game is compared
+// with the headless surface after the same seed and the same inputs.
+TEST_F(PlayerRunTest, TheWindowShowsTheFrameAHeadlessRunDraws) {
+    auto play = [&](engine::EngineHost::BackendFactory factory) {
+        remake(options(false));
+        host->start(std::move(factory));
+        host->keyPressed(SDLK_RETURN);
+        ticks(100);  // the menu's entrance, half way: sprites scaled, moving and fading
+        host->keyPressed(SDLK_ESCAPE);
+        ticks(2);  // with the close confirmation over it
+    };
+    play({});
+    auto* backend = dynamic_cast<PlayerBackend*>(EngineHost::backend());
+    ASSERT_NE(backend, nullptr);
+    auto* surface = dynamic_cast<engine::SdlBackend*>(&backend->inner());
+    ASSERT_NE(surface, nullptr);
+    std::vector<std::uint8_t> headless;
+    ASSERT_TRUE(surface->readPixels(headless));
+
+    // A window on SDL's dummy video driver: the window's own path, without a display.
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    {
+        PlayerWindow window;
+        ASSERT_TRUE(window.open("test", 320, 240));
+        play(window.backendFactory());
+        window.present("UnitMenuScene   t 1.7 s");
+        std::vector<std::uint8_t> shown;
+        int w = 0, h = 0;
+        ASSERT_TRUE(window.readShown(shown, w, h));
+        ASSERT_EQ(w, 320);
+        ASSERT_EQ(h, 240);
+        ASSERT_EQ(shown.size(), headless.size());
+        long over = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (std::abs(int(shown[i]) - int(headless[i])) > 4) ++over;
+        EXPECT_EQ(over, 0);
+        // The status band is outside the picture: a click on it is not on the game.
+        EXPECT_FALSE(window.isOnGame(10, PlayerWindow::kStatusHeight - 1));
+        EXPECT_TRUE(window.isOnGame(10, PlayerWindow::kStatusHeight));
+        EXPECT_EQ(window.toSurface(10, PlayerWindow::kStatusHeight), engine::Vec2(10, 0));
+        host.reset();
+    }
+    ::unsetenv("SDL_VIDEODRIVER");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
