@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "PlayerHost.h"
+#include "PlayerLog.h"
 #include "PlayerReplay.h"
 #include "PlayerScreens.h"
 #include "PlayerScript.h"
@@ -240,6 +241,9 @@ int runWindow(PlayerHost& host, const Args& a, PlayerReplay* replay) {
     PlayerWindow window;
     // 3 tells scripts/play.sh that there is no window to play in.
     if (!window.open("Wheelora", host.options().width, host.options().height)) return 3;
+    const std::string logPath = host.options().dataDir + "/player.log";
+    std::printf("the game's log: %s (only its problems show here)\n", logPath.c_str());
+    PlayerLog log(logPath);
     if (!a.mute)
         engine::SoundEngine::shared().setBackend(std::make_unique<engine::SdlMixerSoundBackend>());
     host.start(window.backendFactory());
@@ -307,6 +311,7 @@ int runWindow(PlayerHost& host, const Args& a, PlayerReplay* replay) {
         }
         if (frames == 0) host.redraw();  // paused: the overlay's changes still show
         window.present(statusLine(host, frameMs, replay));
+        log.drain();
         // Paced by the director's frame interval, read each frame: the one the launch set (or any
         // later change) is the one in force.
         const auto frame = std::chrono::duration_cast<Clock::duration>(

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "PlayerFixture.h"
+#include "PlayerLog.h"
 #include "engine/audio/SoundLog.h"
 #include "shell/Globals.h"
 
@@ -244,6 +245,25 @@ TEST_F(PlayerHostTest, TheSeedInUseIsSetAndWrittenToTheDataFolder) {
         ASSERT_TRUE(std::getline(f, line));
         EXPECT_EQ(line, std::to_string(host->seed()));
     }
+}
+
+// A window run keeps the game's traces in its log file; the terminal shows what went wrong.
+TEST(PlayerLogTest, TheTerminalShowsProblemsNotTraces) {
+    const struct {
+        const char* line;
+        bool shown;
+    } cases[] = {
+        {"SdlMixerSoundBackend: sound is off: no sound server (PipeWire, PulseAudio)", true},
+        {"Plist: cannot read 'UnitMenuList.plist': malformed XML property list", true},
+        {"Label: font 'Courier' not found, drawing with DejaVu Sans Bold", true},
+        {"no frame s12bus1.png", true},
+        {"jni:此函数不存在", true},
+        {"jni:此函数存在", false},
+        {"UnitMenuLayer::changeFocus 102", false},
+        {"sendUmengMsg: ZBMainMenuScene 1", false},
+        {"player: playing the stand-in of video 20", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PlayerLog::isForThePlayer(c.line), c.shown) << c.line;
 }
 
 }  // namespace
