@@ -127,6 +127,8 @@ void PlayerWindow::compose(const std::string& status) {
                                        SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
             frameW_ = s->w;
             frameH_ = s->h;
+            // Copied, not blended: the frame's alpha is not what the screen shows.
+            if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
         }
         if (frame_) {
             if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);

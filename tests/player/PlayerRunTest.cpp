@@ -458,9 +458,10 @@ TEST_F(PlayerRunTest, PauseAndStepFeedExactlyZeroAndOneFrame) {
     EXPECT_EQ(clock.framesFor(10), PlayerClock::kMaxFramesPerCall);  // a stalled window
 }
 
-// The same frame drawn headless and in the window gives the same picture (within the tolerance
-// of the tour's pixel diff, 4 of 255 per channel): what the window shows of the game is compared
-// with the headless surface after the same seed and the same inputs.
+// The same frame drawn headless and in the window gives the same picture (the tour's pixel diff
+// allows 4 of 255 per channel; the window's copy is exact): what the window shows of the game is
+// compared, colour by colour, with the headless surface after the same seed and inputs (the
+// screen has no alpha to compare).
 TEST_F(PlayerRunTest, TheWindowShowsTheFrameAHeadlessRunDraws) {
     auto play = [&](engine::EngineHost::BackendFactory factory) {
         remake(options(false));
@@ -493,7 +494,7 @@ TEST_F(PlayerRunTest, TheWindowShowsTheFrameAHeadlessRunDraws) {
         ASSERT_EQ(shown.size(), headless.size());
         long over = 0;
         for (std::size_t i = 0; i < shown.size(); ++i)
-            if (std::abs(int(shown[i]) - int(headless[i])) > 4) ++over;
+            if (i % 4 != 3 && std::abs(int(shown[i]) - int(headless[i])) > 0) ++over;
         EXPECT_EQ(over, 0);
         // The status band is outside the picture: a click on it is not on the game.
         EXPECT_FALSE(window.isOnGame(10, PlayerWindow::kStatusHeight - 1));
