@@ -19,7 +19,7 @@ else
     echo "No display found (DISPLAY and WAYLAND_DISPLAY are not set), so there is no window to play in."
 fi
 total=$(grep -c '^snapshot' "$root/player/tour.script" || true)
-echo "Writing the tour of every screen ($total screenshots) into ${tour#"$root"/}/; it takes about half a minute."
+echo "Writing the tour of every screen ($total screenshots) into ${tour#"$root"/}/; it takes about 40 s."
 echo "To play in a window, run ./run.sh from a desktop session (DISPLAY set)."
 
 rm -rf "$tour"
