@@ -17,7 +17,8 @@ class PlayerRecorder {
   public:
     // The version of the format that this player writes and reads.
     static constexpr int kVersion = 1;
-    // A check line (the scene's digest) is written every this many frames.
+    // A check line (the scene's digest, the patch of its description since the last check, the
+    // sound calls since then) is written every this many frames.
     static constexpr long kCheckEvery = 6;
 
     struct Header {
