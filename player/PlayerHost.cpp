@@ -290,7 +290,7 @@ bool PlayerHost::keyPressed(SDL_Keycode key) {
         const std::string path = options_.dataDir + name;
         std::ofstream f(path, std::ios::trunc);
         // Indented, so the file reads node by node.
-        f << nlohmann::json::parse(describe(), nullptr, false).dump(2) << "\n";
+        f << nlohmann::ordered_json::parse(describe(), nullptr, false).dump(2) << "\n";
         f.close();
         std::printf(f ? "scene description saved: %s\n" : "scene description failed: %s\n",
                     path.c_str());

@@ -5,6 +5,8 @@
 
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "PlayerFixture.h"
 #include "PlayerLog.h"
@@ -245,6 +247,24 @@ TEST_F(PlayerHostTest, TheSeedInUseIsSetAndWrittenToTheDataFolder) {
         ASSERT_TRUE(std::getline(f, line));
         EXPECT_EQ(line, std::to_string(host->seed()));
     }
+}
+
+// F12 saves the description, indented and in its own order, in the data folder, one file per
+// press.
+TEST_F(PlayerHostTest, F12SavesTheSceneDescriptionIndentedIntoTheDataFolder) {
+    startToFirstScene();
+    const std::string first = host->options().dataDir + "/scene-001.json";
+    const std::string second = host->options().dataDir + "/scene-002.json";
+    std::remove(first.c_str());
+    std::remove(second.c_str());
+    EXPECT_TRUE(host->keyPressed(SDLK_F12));
+    EXPECT_TRUE(host->keyPressed(SDLK_F12));
+    std::ifstream f(first);
+    std::stringstream text;
+    text << f.rdbuf();
+    EXPECT_EQ(text.str().rfind("{\n  \"time\": ", 0), 0u) << text.str().substr(0, 40);
+    EXPECT_EQ(nlohmann::json::parse(text.str()), nlohmann::json::parse(host->describe()));
+    EXPECT_TRUE(std::ifstream(second).good());
 }
 
 // A window run keeps the game's traces in its log file; the terminal shows what went wrong.
