@@ -94,6 +94,10 @@ nlohmann::ordered_json PlayerEvent::toJson() const {
         case Fields::Check:
             j["scene"] = scene;
             j["digest"] = digest;
+            if (explained) {
+                j["patch"] = patch;
+                j["sounds"] = sounds;
+            }
             break;
         case Fields::None:
             break;
@@ -148,6 +152,16 @@ std::optional<PlayerEvent> PlayerEvent::fromJson(const nlohmann::json& v, std::s
                 return fail("check takes \"scene\" and \"digest\"");
             e.scene = v["scene"].get<std::string>();
             e.digest = v["digest"].get<std::string>();
+            if (v.contains("patch") || v.contains("sounds")) {
+                if (!v.contains("patch") || !v["patch"].is_array() || !v.contains("sounds") ||
+                    !v["sounds"].is_array())
+                    return fail("check takes \"patch\" and \"sounds\" as lists, or neither");
+                for (const auto& s : v["sounds"])
+                    if (!s.is_string()) return fail("check's \"sounds\" are texts");
+                e.explained = true;
+                e.patch = v["patch"];
+                e.sounds = v["sounds"].get<std::vector<std::string>>();
+            }
             break;
         case Fields::None:
             break;

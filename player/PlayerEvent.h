@@ -26,6 +26,12 @@ struct PlayerEvent {
     std::string name;           // open: the screen; snapshot: the file name
     bool on = false;            // hitBoxes
     std::string scene, digest;  // check: the running scene's class, the description's digest
+    // check, when `explained`: the JSON patch from the previous check's description to this
+    // one's, and the sound calls since the previous check ("op file"), which let a replay name
+    // what differs
+    bool explained = false;
+    nlohmann::json patch;
+    std::vector<std::string> sounds;
 
     // The event as its JSON object.
     nlohmann::ordered_json toJson() const;

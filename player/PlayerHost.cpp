@@ -1,5 +1,7 @@
 #include "PlayerHost.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -9,10 +11,12 @@
 #include "PlayerOverlay.h"
 #include "PlayerRecorder.h"
 #include "PlayerScreens.h"
+#include "engine/audio/SoundLog.h"
 #include "engine/base/Clock.h"
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/View.h"
 #include "engine/host/LocalHostBridge.h"
 #include "engine/scene/Scene.h"
 #include "routing/NativeEntries.h"
@@ -83,6 +87,7 @@ engine::EngineHost::BackendFactory PlayerHost::wrapBackendFactory(
 }
 
 void PlayerHost::start(engine::EngineHost::BackendFactory inner) {
+    startSoundMark_ = engine::SoundLog::recordedCount();
     if (options_.seed) engine::EngineHost::seedRandom(*options_.seed);
     std::ofstream seedFile(options_.dataDir + "/seed.txt");
     if (seedFile)
@@ -95,7 +100,7 @@ void PlayerHost::start(engine::EngineHost::BackendFactory inner) {
         h.width = options_.width;
         h.height = options_.height;
         h.videoSeconds = options_.videoSeconds;
-        recorder_ = std::make_unique<PlayerRecorder>(options_.recordPath, h);
+        recorder_ = std::make_unique<PlayerRecorder>(options_.recordPath, h, startSoundMark_);
     }
     engine::EngineHost::setBackendFactory(
         wrapBackendFactory(inner ? inner : engine::EngineHost::softwareBackendFactory()));
@@ -196,10 +201,6 @@ bool PlayerHost::hitBoxesShown() const {
     return overlay_->hitBoxesShown();
 }
 
-void PlayerHost::setStatus(const std::string& line) {
-    overlay_->setStatus(line);
-}
-
 void PlayerHost::redraw() {
     PlayerBackend* b = playerBackend();
     if (!b) return;
@@ -222,13 +223,8 @@ void PlayerHost::tick(double dt) {
     long before = b ? b->frames() : 0;
     engine::EngineHost::step(dt);
     ++frame_;
-    if (recorder_ && frame_ % PlayerRecorder::kCheckEvery == 0) {
-        PlayerEvent check = event("check");
-        check.frame = frame_;
-        check.scene = runningSceneName();
-        check.digest = digest();
-        recorder_->write(check);
-    }
+    if (recorder_ && frame_ % PlayerRecorder::kCheckEvery == 0)
+        recorder_->writeCheck(frame_, runningSceneName(), describe());
     if (video_ >= 0) {
         videoElapsed_ += dt;
         // A small tolerance, so that 180 frames of 1/60 s make 3 s. In a replay the recording
@@ -244,6 +240,18 @@ void PlayerHost::tick(double dt) {
 double PlayerHost::videoProgress() const {
     if (video_ < 0) return 0;
     return options_.videoSeconds > 0 ? std::min(1.0, videoElapsed_ / options_.videoSeconds) : 1;
+}
+
+std::string PlayerHost::assetPackProblem(const std::string& dir) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "no such folder";
+    // The loading screen's picture and the menu's layout: every run shows them first.
+    for (const char* name : {"loading.png", "UnitMenuList.plist"}) {
+        const std::string path = dir + "/" + name;
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return std::string("not an asset pack (it has no ") + name + ")";
+    }
+    return "";
 }
 
 int PlayerHost::androidKeyCode(SDL_Keycode key) {
@@ -277,9 +285,17 @@ int PlayerHost::androidKeyCode(SDL_Keycode key) {
 
 bool PlayerHost::keyPressed(SDL_Keycode key) {
     if (key == SDLK_F12) {
-        std::printf("%s\n", describe().c_str());
+        char name[32];
+        std::snprintf(name, sizeof name, "/scene-%03d.json", ++descriptions_);
+        const std::string path = options_.dataDir + name;
+        std::ofstream f(path, std::ios::trunc);
+        // Indented, so the file reads node by node.
+        f << nlohmann::ordered_json::parse(describe(), nullptr, false).dump(2) << "\n";
+        f.close();
+        std::printf(f ? "scene description saved: %s\n" : "scene description failed: %s\n",
+                    path.c_str());
         std::fflush(stdout);
-        return true;
+        return bool(f);
     }
     if (key == SDLK_F11) {
         char name[32];
@@ -351,7 +367,21 @@ void PlayerHost::mouseDown(float x, float y) {
         finishVideo();  // a click skips the video
         return;
     }
-    if (askingToClose_ || fingerDown_) return;
+    if (askingToClose_) {
+        // The confirmation's buttons answer a click, as its keys do.
+        switch (PlayerOverlay::closeButtonAt(engine::View::shared().pixelToDesign({x, y}))) {
+            case PlayerOverlay::CloseButton::Leave:
+                deliver(event("nativecloseApp"));
+                break;
+            case PlayerOverlay::CloseButton::Stay:
+                deliver(event("nativecancleCloseApp"));
+                break;
+            case PlayerOverlay::CloseButton::None:
+                break;
+        }
+        return;
+    }
+    if (fingerDown_) return;
     fingerDown_ = true;
     deliver(finger("touchesBegin", 0, x, y));
 }

@@ -9,7 +9,8 @@
 // While a video stand-in shows, the game gets no input: Enter or a click skips the video, other
 // keys are ignored. When it ends, video 20 (the launch video) is answered with nativeCallback,
 // any other with nativeChangeScene then nativeSetTouch. While the close-app confirmation shows,
-// Enter answers nativecloseApp and Back (Escape or Backspace) nativecancleCloseApp.
+// Enter or a click on its Leave button answers nativecloseApp, Back (Escape or Backspace) or a
+// click on Stay nativecancleCloseApp.
 //
 // Everything the player hands the library goes through one place, which also records it with
 // its frame number (PlayerRecorder) when the run is recorded; a replay (PlayerReplay) hands the
@@ -17,7 +18,7 @@
 // stand-in) and the user's game input are held back, so only the recording drives the game.
 //
 // Tester's keys: F1 shows or hides the hit boxes, F5 pauses or resumes the clock, F6 runs one
-// frame while paused, F7 changes the speed (PlayerClock), F11 saves a screenshot, F12 prints the
+// frame while paused, F7 changes the speed (PlayerClock), F11 saves a screenshot, F12 saves the
 // scene description.
 
 #include <SDL_keycode.h>
@@ -82,7 +83,8 @@ class PlayerHost {
     void tick(double dt);
 
     // A key of the keyboard (SDL key code). True when it meant something to the player or the
-    // game. F12 prints the scene description, F11 saves a screenshot in the data folder.
+    // game. F12 saves the scene description (indented JSON), F11 a screenshot, in the data folder,
+    // and print the file's path.
     bool keyPressed(SDL_Keycode key);
     // A remote key by script name (enter, back, menu, up, down, left, right, 0..9).
     bool pressRemoteKey(const std::string& name);
@@ -106,6 +108,8 @@ class PlayerHost {
     // True until the engine has ended.
     bool isRunning() const;
 
+    // SoundLog::recordedCount() when start() began: a run's sound calls are the ones after it.
+    std::size_t startSoundMark() const { return startSoundMark_; }
     // Frames run since the start (the frame numbers of the recording).
     long frame() const { return frame_; }
     // From now on only replayed events drive the game: the video stand-ins wait for the
@@ -120,8 +124,6 @@ class PlayerHost {
     // Shows or hides the hit boxes (recorded: they are in the screenshots).
     void setHitBoxes(bool on);
     bool hitBoxesShown() const;
-    // The line the window shows at the top ("" shows none; headless runs show none).
-    void setStatus(const std::string& line);
     // The clock the window feeds the engine by: pause, step, speed.
     PlayerClock& clock() { return clock_; }
     // Draws the current frame again without advancing anything (a paused window).
@@ -129,6 +131,9 @@ class PlayerHost {
 
     // The Android key code for a keyboard key, or -1 for keys that are not on the remote.
     static int androidKeyCode(SDL_Keycode key);
+    // Why the folder cannot be an asset pack, or "" when it holds what the first screens read
+    // (so a wrong --assets is refused at once instead of playing a black screen).
+    static std::string assetPackProblem(const std::string& dir);
 
     // --- State, for the overlay and for tests ---
     bool isShowingVideo() const { return video_ >= 0; }
@@ -163,8 +168,10 @@ class PlayerHost {
     bool fingerDown_ = false;
     engine::Vec2 lastTouch_;
     int screenshots_ = 0;
+    int descriptions_ = 0;
     bool analyticsFailed_ = false;
     long frame_ = 0;
+    std::size_t startSoundMark_ = 0;
     bool replaying_ = false;
     std::unique_ptr<PlayerRecorder> recorder_;
     PlayerClock clock_;

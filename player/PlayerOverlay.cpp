@@ -23,6 +23,10 @@ const char* const kFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.
 constexpr float kDesignW = 1024;
 constexpr float kDesignH = 768;
 
+// The close confirmation's buttons, in design points, inside its box (x 212..812, y 274..494).
+const engine::Rect kLeaveButton(262, 300, 230, 64);
+const engine::Rect kStayButton(532, 300, 230, 64);
+
 }  // namespace
 
 PlayerOverlay::PlayerOverlay() = default;
@@ -146,16 +150,6 @@ void PlayerOverlay::drawHitBoxes(engine::RenderBackend& b) {
     }
 }
 
-void PlayerOverlay::drawStatus(engine::RenderBackend& b) {
-    if (status_ != statusShown_ || !statusTexture_) {
-        // The line changes every frame: one texture, made again, instead of one per line.
-        statusTexture_ = render(status_, 16);
-        statusShown_ = status_;
-    }
-    drawRect(b, 0, kDesignH - 24, kDesignW, 24, {0, 0, 0, 170});
-    if (statusTexture_) drawTexture(b, *statusTexture_, 8, kDesignH - 22, {255, 255, 255, 255});
-}
-
 void PlayerOverlay::draw(engine::RenderBackend& b) {
     lastQuads_ = 0;
     const float cx = kDesignW / 2;
@@ -173,8 +167,20 @@ void PlayerOverlay::draw(engine::RenderBackend& b) {
     if (closePrompt_) {
         drawRect(b, 0, 0, kDesignW, kDesignH, {0, 0, 0, 160});
         drawRect(b, cx - 300, 274, 600, 220, {250, 246, 236, 255});
-        drawText(b, "Leave the app?", 44, cx, 410, {40, 40, 60, 255});
-        drawText(b, "Enter: leave      Esc / Backspace: stay", 22, cx, 320, {90, 90, 110, 255});
+        drawText(b, "Leave the app?", 44, cx, 420, {40, 40, 60, 255});
+        const engine::Rect leave = kLeaveButton, stay = kStayButton;
+        for (const auto& button :
+             {std::make_pair(leave, "Leave (Enter)"), std::make_pair(stay, "Stay (Esc)")}) {
+            const engine::Rect& r = button.first;
+            drawRect(b, r.origin.x, r.origin.y, r.size.width, r.size.height, {60, 90, 160, 255});
+            drawText(b, button.second, 24, r.origin.x + r.size.width / 2, r.origin.y + 18,
+                     {255, 255, 255, 255});
+        }
     }
-    if (!status_.empty()) drawStatus(b);
+}
+
+PlayerOverlay::CloseButton PlayerOverlay::closeButtonAt(const engine::Vec2& design) {
+    if (kLeaveButton.containsPoint(design)) return CloseButton::Leave;
+    if (kStayButton.containsPoint(design)) return CloseButton::Stay;
+    return CloseButton::None;
 }

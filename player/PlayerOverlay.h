@@ -1,7 +1,7 @@
 #pragma once
 // What the player draws over the game: the stand-in card of a host video (its number, a progress
-// bar, how to skip), the close-app confirmation, the tester's hit boxes (PlayerHitBoxes, the last
-// touch point, the focused node) and the window's status line. Drawn in design points into the
+// bar, how to skip), the close-app confirmation with its two buttons, and the tester's hit boxes
+// (PlayerHitBoxes, the last touch point, the focused node). Drawn in design points into the
 // frame's backend just before the frame ends, so screenshots show it too. Text is rendered with
 // SDL_ttf from the system's DejaVu font; without the font the overlay is drawn without text
 // (logged).
@@ -11,6 +11,7 @@
 
 #include "engine/assets/Texture.h"
 #include "engine/base/Color.h"
+#include "engine/base/Rect.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vec2.h"
 
@@ -37,10 +38,12 @@ class PlayerOverlay {
         lastTouch_ = pixels;
         touched_ = true;
     }
-    // The status line drawn along the top ("" draws none).
-    void setStatus(const std::string& line) { status_ = line; }
     // True when something is to be drawn.
-    bool isVisible() const { return video_ >= 0 || closePrompt_ || hitBoxes_ || !status_.empty(); }
+    bool isVisible() const { return video_ >= 0 || closePrompt_ || hitBoxes_; }
+    // The close confirmation's buttons.
+    enum class CloseButton { None, Leave, Stay };
+    // The button of the close confirmation at a point in design points.
+    static CloseButton closeButtonAt(const engine::Vec2& design);
     // Draws the overlay's quads into the backend (nothing when hidden).
     void draw(engine::RenderBackend& backend);
     // Quads drawn by the last draw (tests).
@@ -57,7 +60,6 @@ class PlayerOverlay {
     void drawTexture(engine::RenderBackend& b, const engine::Texture& t, float x, float y,
                      engine::Color4B c);
     void drawHitBoxes(engine::RenderBackend& b);
-    void drawStatus(engine::RenderBackend& b);
     // A texture of one line of text at a pixel size, made anew (null without a font).
     engine::RefPtr<engine::Texture> render(const std::string& line, int size);
     // Draws a text line centred on x with its baseline box starting at y (design points).
@@ -70,9 +72,6 @@ class PlayerOverlay {
     bool hitBoxes_ = false;
     bool touched_ = false;
     engine::Vec2 lastTouch_;
-    std::string status_;
-    std::string statusShown_;  // the line of statusTexture_
-    engine::RefPtr<engine::Texture> statusTexture_;
     int lastQuads_ = 0;
     bool fontFailed_ = false;
     bool ttfStarted_ = false;

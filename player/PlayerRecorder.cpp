@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
+#include "PlayerDivergence.h"
 #include "PlayerHost.h"
 #include "engine/base/Log.h"
 
-PlayerRecorder::PlayerRecorder(const std::string& path, const Header& header)
-    : file_(path, std::ios::trunc) {
+PlayerRecorder::PlayerRecorder(const std::string& path, const Header& header, std::size_t soundMark)
+    : file_(path, std::ios::trunc), soundMark_(soundMark) {
     if (!file_) {
         engine::log("player: cannot write %s; this run is not recorded", path.c_str());
         return;
@@ -21,6 +22,24 @@ void PlayerRecorder::write(const PlayerEvent& event) {
 void PlayerRecorder::writeLine(const nlohmann::ordered_json& value) {
     file_ << value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     file_.flush();
+}
+
+void PlayerRecorder::writeCheck(long frame, const std::string& scene,
+                                const std::string& description) {
+    if (!isOpen()) return;
+    PlayerEvent check;
+    check.op = "check";
+    check.frame = frame;
+    check.scene = scene;
+    check.digest = digest(description);
+    nlohmann::json now = nlohmann::json::parse(description, nullptr, false);
+    check.explained = !now.is_discarded();
+    if (check.explained) {
+        check.patch = nlohmann::json::diff(lastDescription_, now);
+        lastDescription_ = std::move(now);
+    }
+    check.sounds = PlayerDivergence::soundsSince(soundMark_);
+    write(check);
 }
 
 nlohmann::ordered_json PlayerRecorder::headerJson(const Header& h) {

@@ -17,7 +17,8 @@ class PlayerRecorder {
   public:
     // The version of the format that this player writes and reads.
     static constexpr int kVersion = 1;
-    // A check line (the scene's digest) is written every this many frames.
+    // A check line (the scene's digest, the patch of its description since the last check, the
+    // sound calls since then) is written every this many frames.
     static constexpr long kCheckEvery = 6;
 
     struct Header {
@@ -28,12 +29,15 @@ class PlayerRecorder {
     };
 
     // Starts the file at path anew with its header; when it cannot be opened, records nothing
-    // (logged once).
-    PlayerRecorder(const std::string& path, const Header& header);
+    // (logged once). The run's sound calls are those after soundMark (SoundLog::recordedCount()).
+    PlayerRecorder(const std::string& path, const Header& header, std::size_t soundMark);
     // True when the file is being written.
     bool isOpen() const { return file_.is_open() && file_.good(); }
     // Appends one event line.
     void write(const PlayerEvent& event);
+    // Appends the check of a frame: the running scene, the description's digest, the patch from
+    // the previous check's description and the sound calls since then.
+    void writeCheck(long frame, const std::string& scene, const std::string& description);
 
     // The header line's value.
     static nlohmann::ordered_json headerJson(const Header& header);
@@ -47,4 +51,6 @@ class PlayerRecorder {
     void writeLine(const nlohmann::ordered_json& value);
 
     std::ofstream file_;
+    nlohmann::json lastDescription_;  // of the previous check (null before the first)
+    std::size_t soundMark_ = 0;       // SoundLog::recordedCount() at the previous check
 };

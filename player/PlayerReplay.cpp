@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "PlayerDivergence.h"
 #include "PlayerHost.h"
 
 std::optional<PlayerReplay> PlayerReplay::load(const std::string& path, std::string* error) {
@@ -59,20 +60,45 @@ std::optional<PlayerReplay> PlayerReplay::load(const std::string& path, std::str
     return replay;
 }
 
+bool PlayerReplay::check(PlayerHost& host, const PlayerEvent& e) {
+    if (!e.explained) {
+        explaining_ = false;  // an older record, or a check whose description was not JSON
+    } else if (explaining_) {
+        try {
+            recorded_ = recorded_.patch(e.patch);
+        } catch (const nlohmann::json::exception&) {
+            explaining_ = false;
+        }
+    }
+    const std::vector<std::string> sounds = PlayerDivergence::soundsSince(soundMark_);
+    const std::string description = host.describe();
+    std::string what;
+    if (PlayerRecorder::digest(description) != e.digest) {
+        if (explaining_)
+            what = PlayerDivergence::firstDifference(
+                nlohmann::json::parse(description, nullptr, false), recorded_);
+        if (what.empty()) {
+            const std::string scene = host.runningSceneName();
+            what = "the running scene is " + (scene.empty() ? "none" : scene) +
+                   ", the recording's was " + (e.scene.empty() ? "none" : e.scene);
+        }
+    } else if (e.explained) {
+        what = PlayerDivergence::firstSoundDifference(sounds, e.sounds);
+    }
+    if (what.empty()) return true;
+    problem_ = "the replay diverged at frame " + std::to_string(host.frame()) +
+               " (it matched the recording at frame " + std::to_string(lastMatch_) + "): " + what;
+    return false;
+}
+
 PlayerReplay::State PlayerReplay::deliver(PlayerHost& host, const std::string& outDir) {
     const long frame = host.frame();
+    if (next_ == 0) soundMark_ = host.startSoundMark();
     while (next_ < events_.size() && events_[next_].frame <= frame) {
         const PlayerEvent& e = events_[next_++];
         if (e.op == "end") return State::Finished;
         if (e.op == "check") {
-            const std::string scene = host.runningSceneName();
-            if (host.digest() != e.digest) {
-                problem_ = "the replay diverged at frame " + std::to_string(frame) +
-                           " (it matched the recording at frame " + std::to_string(lastMatch_) +
-                           "): the running scene is " + (scene.empty() ? "none" : scene) +
-                           ", the recording's was " + (e.scene.empty() ? "none" : e.scene);
-                return State::Diverged;
-            }
+            if (!check(host, e)) return State::Diverged;
             lastMatch_ = frame;
         } else if (e.op == "snapshot") {
             const std::string path = outDir + "/" + e.name;

@@ -43,6 +43,9 @@ class PlayerReplay {
     const std::vector<std::string>& snapshots() const { return snapshots_; }
 
   private:
+    // Compares a check with the running game; false (problem_ set) when it differs.
+    bool check(PlayerHost& host, const PlayerEvent& e);
+
     PlayerRecorder::Header header_;
     std::vector<PlayerEvent> events_;
     std::size_t next_ = 0;
@@ -50,4 +53,9 @@ class PlayerReplay {
     bool complete_ = true;
     std::string problem_;
     std::vector<std::string> snapshots_;
+    // The recording's description at the last check, rebuilt from the checks' patches; while
+    // `explaining_` a divergence names the first field that differs.
+    nlohmann::json recorded_;
+    bool explaining_ = true;
+    std::size_t soundMark_ = 0;  // SoundLog::recordedCount() at the last check
 };

@@ -1,18 +1,23 @@
 #include "PlayerWindow.h"
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "PlayerBackend.h"
+#include "engine/base/Log.h"
 #include "engine/core/View.h"
 #include "engine/render/SdlBackend.h"
 
 namespace {
 
-// The engine's window backend, found through the player's wrapper.
-engine::SdlBackend* windowBackend() {
+const char* const kStatusFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// The engine's software surface, found through the player's wrapper.
+engine::SdlBackend* gameBackend() {
     auto* wrapper = dynamic_cast<PlayerBackend*>(engine::EngineHost::backend());
     return wrapper ? dynamic_cast<engine::SdlBackend*>(&wrapper->inner()) : nullptr;
 }
@@ -20,14 +25,17 @@ engine::SdlBackend* windowBackend() {
 }  // namespace
 
 PlayerWindow::PlayerWindow() = default;
-PlayerWindow::~PlayerWindow() = default;
+
+PlayerWindow::~PlayerWindow() {
+    if (font_) TTF_CloseFont(font_);
+    if (statusText_) SDL_DestroyTexture(statusText_);
+    if (frame_) SDL_DestroyTexture(frame_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
 
 bool PlayerWindow::open(const std::string& title, int width, int height) {
-    title_ = title;
-    width_ = width;
-    height_ = height;
-    pending_ = engine::SdlBackend::createWindow(title, width, height);
-    if (!pending_) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "wheelora-player: the window does not open (%s)\n", SDL_GetError());
         return false;
     }
@@ -39,38 +47,146 @@ bool PlayerWindow::open(const std::string& title, int width, int height) {
                                 !std::strcmp(driver, "dummy") || !std::strcmp(driver, "evdev"));
     if (invisible && !(asked && *asked)) {
         std::fprintf(stderr, "wheelora-player: no display (SDL video driver %s)\n", driver);
-        pending_.reset();
         return false;
     }
-    if (SDL_Window* w = SDL_RenderGetWindow(pending_->renderer())) {
-        SDL_SetWindowResizable(w, SDL_TRUE);
-        SDL_SetWindowMinimumSize(w, 320, 240);
+    width_ = width;
+    height_ = height + kStatusHeight;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               width_, height_, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        std::fprintf(stderr, "wheelora-player: the window does not open (%s)\n", SDL_GetError());
+        return false;
     }
+    SDL_SetWindowMinimumSize(window_, 320, 240 + kStatusHeight);
     return true;
 }
 
 engine::EngineHost::BackendFactory PlayerWindow::backendFactory() {
-    return [this](int w, int h) -> std::unique_ptr<engine::RenderBackend> {
-        if (pending_) return std::move(pending_);
-        return engine::SdlBackend::createWindow(title_, w, h);
+    return [](int w, int h) -> std::unique_ptr<engine::RenderBackend> {
+        return engine::SdlBackend::createOffscreen(w, h);
     };
 }
 
+int PlayerWindow::bandPixels() const {
+    if (!statusShown_ || height_ <= 0) return 0;
+    int outW = width_, outH = height_;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    return kStatusHeight * outH / height_;
+}
+
 void PlayerWindow::resized(int width, int height) {
-    engine::SdlBackend* b = windowBackend();
-    if (!b || width <= 0 || height <= 0) return;
-    int outW = width, outH = height;
-    SDL_GetRendererOutputSize(b->renderer(), &outW, &outH);
-    if (!b->resize(outW, outH)) return;
+    if (width <= 0 || height <= 0) return;
     width_ = width;
     height_ = height;
-    engine::View::shared().setFrameSize(float(outW), float(outH));
+    engine::SdlBackend* b = gameBackend();
+    if (!b) return;
+    int outW = width, outH = height;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const int gameH = outH - bandPixels();
+    if (gameH <= 0 || !b->resize(outW, gameH)) return;
+    engine::View::shared().setFrameSize(float(outW), float(gameH));
+}
+
+bool PlayerWindow::isOnGame(int x, int y) const {
+    (void)x;
+    return y >= (statusShown_ ? kStatusHeight : 0);
 }
 
 engine::Vec2 PlayerWindow::toSurface(int x, int y) const {
-    engine::SdlBackend* b = windowBackend();
-    if (!b || width_ <= 0 || height_ <= 0) return {float(x), float(y)};
+    engine::SdlBackend* b = gameBackend();
+    const int band = statusShown_ ? kStatusHeight : 0;
+    const int gameH = height_ - band;
+    if (!b || width_ <= 0 || gameH <= 0) return {float(x), float(y)};
     // Window pixels and drawing pixels differ on high-density screens.
-    return {float(x) * float(b->width()) / float(width_),
-            float(y) * float(b->height()) / float(height_)};
+    const float sx = float(b->width()) / float(width_), sy = float(b->height()) / float(gameH);
+    return {std::clamp(float(x) * sx, 0.0f, float(b->width() - 1)),
+            std::clamp(float(y - band) * sy, 0.0f, float(b->height() - 1))};
+}
+
+void PlayerWindow::toggleStatus() {
+    statusShown_ = !statusShown_;
+    // The game keeps its size: the window grows or shrinks by the band.
+    const int h = height_ + (statusShown_ ? kStatusHeight : -kStatusHeight);
+    SDL_SetWindowMinimumSize(window_, 320, 240 + (statusShown_ ? kStatusHeight : 0));
+    SDL_SetWindowSize(window_, width_, h);
+    height_ = h;
+}
+
+void PlayerWindow::compose(const std::string& status) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const int band = bandPixels();
+    engine::SdlBackend* b = gameBackend();
+    SDL_Surface* s = b ? b->surface() : nullptr;
+    if (s) {
+        if (!frame_ || frameW_ != s->w || frameH_ != s->h) {
+            if (frame_) SDL_DestroyTexture(frame_);
+            frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+            frameW_ = s->w;
+            frameH_ = s->h;
+            // Copied, not blended: the frame's alpha is not what the screen shows.
+            if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+        }
+        if (frame_) {
+            if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+            SDL_UpdateTexture(frame_, nullptr, s->pixels, s->pitch);
+            if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+            // One to one: no scaling, so no pixel changes on its way to the screen.
+            SDL_Rect to{0, band, s->w, s->h};
+            SDL_RenderCopy(renderer_, frame_, nullptr, &to);
+        }
+    }
+    if (band <= 0) return;
+    int outW = width_, outH = height_;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    SDL_SetRenderDrawColor(renderer_, 24, 26, 32, 255);
+    SDL_Rect strip{0, 0, outW, band};
+    SDL_RenderFillRect(renderer_, &strip);
+    if (status != statusShownText_ || !statusText_) {
+        if (statusText_) SDL_DestroyTexture(statusText_);
+        statusText_ = nullptr;
+        statusShownText_ = status;
+        if (!font_ && !fontFailed_) {
+            if (!TTF_WasInit() && TTF_Init() != 0) {
+                fontFailed_ = true;
+            } else if (!(font_ = TTF_OpenFont(kStatusFont, 15))) {
+                fontFailed_ = true;
+                engine::log("player: cannot open %s; the status line has no text", kStatusFont);
+            }
+        }
+        if (font_ && !status.empty()) {
+            SDL_Color white{230, 232, 240, 255};
+            if (SDL_Surface* t = TTF_RenderUTF8_Blended(font_, status.c_str(), white)) {
+                statusText_ = SDL_CreateTextureFromSurface(renderer_, t);
+                SDL_FreeSurface(t);
+            }
+        }
+    }
+    if (statusText_) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(statusText_, nullptr, nullptr, &w, &h);
+        SDL_Rect to{8, (band - h) / 2, w, h};
+        SDL_RenderCopy(renderer_, statusText_, nullptr, &to);
+    }
+}
+
+void PlayerWindow::present(const std::string& status) {
+    if (!renderer_) return;
+    compose(status);
+    SDL_RenderPresent(renderer_);
+}
+
+bool PlayerWindow::readShown(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    if (!renderer_) return false;
+    compose(statusShownText_);
+    if (frameW_ <= 0 || frameH_ <= 0) return false;
+    width = frameW_;
+    height = frameH_;
+    rgba.assign(std::size_t(width) * std::size_t(height) * 4, 0);
+    SDL_Rect game{0, bandPixels(), width, height};
+    return SDL_RenderReadPixels(renderer_, &game, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) ==
+           0;
 }

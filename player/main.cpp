@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "PlayerHost.h"
+#include "PlayerLog.h"
 #include "PlayerReplay.h"
 #include "PlayerScreens.h"
 #include "PlayerScript.h"
@@ -71,12 +72,15 @@ void usage() {
         "keys: arrows, Enter, Escape or Backspace (Back), M (Menu), digits: the remote;\n"
         "      the mouse: one finger; Enter or a click skips a video stand-in\n"
         "      F1  hit boxes: what a touch can reach, the last touch, the focused node\n"
+        "      F2  hide or show the status line (a band above the game)\n"
         "      F5  pause or resume      F6  one frame (paused)\n"
         "      F7  speed x0.25, x0.5, x1, x2, x4 (frames stay 1/60 s; only their pace changes)\n"
-        "      F11 screenshot into the data folder      F12 print the scene description\n"
-        "the window's top line: the running scene, the engine clock, the time the last frame\n"
-        "took, the speed. Exit codes: 0 done, 1 a replay diverged, 2 bad input (nothing played),\n"
-        "3 no window could open.\n");
+        "      F11 screenshot, F12 scene description (indented JSON): files in the data folder\n"
+        "the status line above the game: the running scene (or the video shown), the engine\n"
+        "clock, the time the last frame took, the speed. Exit codes: 0 done, 1 a replay diverged, "
+        "2 bad input (nothing played),\n"
+        "3 no window could open. A record without its end line (a killed run) is said so in one\n"
+        "line and plays to its last frame.\n");
 }
 
 // The folder of the running program, to find build/assets next to build/bin.
@@ -218,12 +222,14 @@ int runHeadless(PlayerHost& host, const Args& a, PlayerReplay* replay) {
 // run and draw, the speed and whether the clock is paused.
 std::string statusLine(PlayerHost& host, double frameMs, bool replaying) {
     char buf[256];
-    std::string scene = host.runningSceneName();
+    // A video's card covers the game: what shows is the video, not the scene behind it.
+    std::string scene = host.isShowingVideo() ? "video " + std::to_string(host.videoNumber())
+                                              : host.runningSceneName();
     std::snprintf(buf, sizeof buf, "%s   t %.2f s   frame %.1f ms   x%g%s%s",
                   scene.empty() ? "(no scene)" : scene.c_str(), engine::Clock::now(), frameMs,
                   host.clock().speed(), host.clock().isPaused() ? "   paused (F6: one frame)" : "",
                   replaying ? "   replay" : "");
-    return buf;
+    return std::string(buf) + "   (F2 hides this line)";
 }
 
 int runWindow(PlayerHost& host, const Args& a, PlayerReplay* replay) {
@@ -235,6 +241,9 @@ int runWindow(PlayerHost& host, const Args& a, PlayerReplay* replay) {
     PlayerWindow window;
     // 3 tells scripts/play.sh that there is no window to play in.
     if (!window.open("Wheelora", host.options().width, host.options().height)) return 3;
+    const std::string logPath = host.options().dataDir + "/player.log";
+    std::printf("the game's log: %s (only its problems show here)\n", logPath.c_str());
+    PlayerLog log(logPath);
     if (!a.mute)
         engine::SoundEngine::shared().setBackend(std::make_unique<engine::SdlMixerSoundBackend>());
     host.start(window.backendFactory());
@@ -251,10 +260,15 @@ int runWindow(PlayerHost& host, const Args& a, PlayerReplay* replay) {
                     quit = true;
                     break;
                 case SDL_KEYDOWN:
-                    if (!e.key.repeat) host.keyPressed(e.key.keysym.sym);
+                    if (e.key.repeat) break;
+                    if (e.key.keysym.sym == SDLK_F2)
+                        window.toggleStatus();
+                    else
+                        host.keyPressed(e.key.keysym.sym);
                     break;
                 case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT) {
+                    if (e.button.button == SDL_BUTTON_LEFT &&
+                        window.isOnGame(e.button.x, e.button.y)) {
                         engine::Vec2 p = window.toSurface(e.button.x, e.button.y);
                         host.mouseDown(p.x, p.y);
                     }
@@ -284,7 +298,6 @@ int runWindow(PlayerHost& host, const Args& a, PlayerReplay* replay) {
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        host.setStatus(statusLine(host, frameMs, replay));
         // Frames of a fixed length, at the pace the clock keeps (pause, step, speed).
         int frames = host.clock().framesFor(dt);
         for (int i = 0; i < frames && !quit && host.isRunning(); ++i) {
@@ -297,12 +310,16 @@ int runWindow(PlayerHost& host, const Args& a, PlayerReplay* replay) {
             frameMs = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
         }
         if (frames == 0) host.redraw();  // paused: the overlay's changes still show
+        window.present(statusLine(host, frameMs, replay));
+        log.drain();
         // Paced by the director's frame interval, read each frame: the one the launch set (or any
         // later change) is the one in force.
         const auto frame = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(engine::Director::shared().getAnimationInterval()));
         std::this_thread::sleep_until(now + frame);
     }
+    // A replay whose run ended in the recorded close ends as it does headless.
+    if (replay && !host.isRunning()) return replayResult(*replay, PlayerReplay::State::Finished);
     return 0;
 }
 
@@ -314,12 +331,20 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
-    std::string here = programFolder();
+    // build/bin/wheelora-player: the defaults are beside bin/, named without "..".
+    const std::string bin = programFolder();
+    const std::string build = bin.substr(0, bin.rfind('/'));
     PlayerHost::Options o;
-    o.assetDir = a.assets.empty() ? here + "/../assets" : a.assets;
-    o.dataDir = a.data.empty() ? here + "/../player-data" : a.data;
+    o.assetDir = a.assets.empty() ? build + "/assets" : a.assets;
+    o.dataDir = a.data.empty() ? build + "/player-data" : a.data;
     o.videoSeconds = a.videoSeconds;
     o.seed = a.seed;
+    const std::string packProblem = PlayerHost::assetPackProblem(o.assetDir);
+    if (!packProblem.empty()) {
+        std::fprintf(stderr, "wheelora-player: the asset pack %s: %s\n", o.assetDir.c_str(),
+                     packProblem.c_str());
+        return 2;
+    }
     std::optional<PlayerReplay> replay;
     if (!a.replay.empty()) {
         if (!a.open.empty() || !a.script.empty() || a.seed) {
@@ -336,8 +361,8 @@ int main(int argc, char** argv) {
         }
         if (!replay->isComplete())
             std::fprintf(stderr,
-                         "wheelora-player: %s has no end line (the run stopped abruptly); it "
-                         "plays to its last frame, %ld\n",
+                         "wheelora-player: %s has no end line (the run was killed); it plays "
+                         "to its last frame, %ld\n",
                          a.replay.c_str(), replay->endFrame());
         o.seed = replay->header().seed;
         o.width = replay->header().width;

@@ -5,8 +5,11 @@
 
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "PlayerFixture.h"
+#include "PlayerLog.h"
 #include "engine/audio/SoundLog.h"
 #include "shell/Globals.h"
 
@@ -81,8 +84,9 @@ TEST_F(PlayerHostTest, TheCloseConfirmationStaysOrLeaves) {
     callHost("closeApp", "()V", {});
     ASSERT_TRUE(host->isAskingToClose());
     EXPECT_FALSE(host->keyPressed(SDLK_UP));  // the dialog takes only its two keys
-    host->mouseDown(500, 400);
+    host->mouseDown(500, 400);                // and clicks on its buttons, not beside them
     host->mouseUp(500, 400);
+    EXPECT_TRUE(host->isAskingToClose());
     ispre_exit = true;
     EXPECT_TRUE(host->keyPressed(SDLK_BACKSPACE));
     EXPECT_FALSE(host->isAskingToClose());
@@ -90,6 +94,22 @@ TEST_F(PlayerHostTest, TheCloseConfirmationStaysOrLeaves) {
     ticks(2);
     EXPECT_TRUE(host->isRunning());
 
+    // Its buttons answer a click as its keys do (surface pixels, origin top left): Stay, then
+    // Leave.
+    callHost("closeApp", "()V", {});
+    host->mouseDown(647, 768 - 332);
+    host->mouseUp(647, 768 - 332);
+    EXPECT_FALSE(host->isAskingToClose());
+    ticks(2);
+    EXPECT_TRUE(host->isRunning());
+    callHost("closeApp", "()V", {});
+    host->mouseDown(377, 768 - 332);
+    ticks(1);
+    EXPECT_FALSE(host->isRunning());
+}
+
+TEST_F(PlayerHostTest, TheCloseConfirmationLeavesOnEnter) {
+    startToFirstScene();
     callHost("closeApp", "()V", {});
     EXPECT_TRUE(host->keyPressed(SDLK_RETURN));
     ticks(1);
@@ -227,6 +247,43 @@ TEST_F(PlayerHostTest, TheSeedInUseIsSetAndWrittenToTheDataFolder) {
         ASSERT_TRUE(std::getline(f, line));
         EXPECT_EQ(line, std::to_string(host->seed()));
     }
+}
+
+// F12 saves the description, indented and in its own order, in the data folder, one file per
+// press.
+TEST_F(PlayerHostTest, F12SavesTheSceneDescriptionIndentedIntoTheDataFolder) {
+    startToFirstScene();
+    const std::string first = host->options().dataDir + "/scene-001.json";
+    const std::string second = host->options().dataDir + "/scene-002.json";
+    std::remove(first.c_str());
+    std::remove(second.c_str());
+    EXPECT_TRUE(host->keyPressed(SDLK_F12));
+    EXPECT_TRUE(host->keyPressed(SDLK_F12));
+    std::ifstream f(first);
+    std::stringstream text;
+    text << f.rdbuf();
+    EXPECT_EQ(text.str().rfind("{\n  \"time\": ", 0), 0u) << text.str().substr(0, 40);
+    EXPECT_EQ(nlohmann::json::parse(text.str()), nlohmann::json::parse(host->describe()));
+    EXPECT_TRUE(std::ifstream(second).good());
+}
+
+// A window run keeps the game's traces in its log file; the terminal shows what went wrong.
+TEST(PlayerLogTest, TheTerminalShowsProblemsNotTraces) {
+    const struct {
+        const char* line;
+        bool shown;
+    } cases[] = {
+        {"SdlMixerSoundBackend: sound is off: no sound server (PipeWire, PulseAudio)", true},
+        {"Plist: cannot read 'UnitMenuList.plist': malformed XML property list", true},
+        {"Label: font 'Courier' not found, drawing with DejaVu Sans Bold", true},
+        {"no frame s12bus1.png", true},
+        {"jni:此函数不存在", true},
+        {"jni:此函数存在", false},
+        {"UnitMenuLayer::changeFocus 102", false},
+        {"sendUmengMsg: ZBMainMenuScene 1", false},
+        {"player: playing the stand-in of video 20", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PlayerLog::isForThePlayer(c.line), c.shown) << c.line;
 }
 
 }  // namespace

@@ -1,18 +1,22 @@
 // The tester's tools of the player: a run recorded and replayed frame for frame, the refusal of
 // recordings that cannot be played, the hit-box overlay, and the clock's pause, step and speed.
 
+#include <SDL.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
+#include "PlayerDivergence.h"
 #include "PlayerFixture.h"
 #include "PlayerHitBoxes.h"
 #include "PlayerOverlay.h"
 #include "PlayerReplay.h"
 #include "PlayerScript.h"
+#include "PlayerWindow.h"
 #include "engine/core/View.h"
 #include "engine/render/SdlBackend.h"
 #include "puzzle/PuzzlePicLayer.h"
@@ -177,6 +181,80 @@ TEST_F(PlayerRunTest, AReplayThatGoesOtherwiseStopsAtTheFrameItDiverged) {
               std::string::npos)
         << problem;
     EXPECT_EQ(host->frame(), expected);
+    // It names the node and the field that differ, not just the scene both runs show.
+    EXPECT_NE(problem.find("): UnitMenuScene > "), std::string::npos) << problem;
+    EXPECT_NE(problem.find(" is "), std::string::npos) << problem;
+    EXPECT_NE(problem.find(", the recording's "), std::string::npos) << problem;
+    EXPECT_EQ(problem.find("the running scene is"), std::string::npos) << problem;
+}
+
+// A sound the recording made and the replay does not (or the other way round) is a divergence
+// too, named by the call.
+TEST_F(PlayerRunTest, AReplayWhoseSoundsDifferNamesTheFirstSoundCall) {
+    record();
+    std::string text = readFile(runPath());
+    // The first check with a sound call gets one more, which the replay will not make.
+    std::size_t at = text.find("\"sounds\":[\"");
+    ASSERT_NE(at, std::string::npos);
+    std::size_t from = text.rfind('\n', at) + 1;
+    long frame = std::stol(text.substr(text.find("\"f\":", from) + 4));
+    const std::size_t close = text.find(']', at);
+    text.insert(close, ",\"playEffect ghost.wav\"");
+    std::string edited = dataDir() + "/run/sound.jsonl";
+    writeFile(edited, text);
+
+    Result r;
+    std::string problem;
+    ASSERT_EQ(replay(edited, &r, &problem), PlayerReplay::State::Diverged);
+    EXPECT_NE(problem.find("diverged at frame " + std::to_string(frame) + " "), std::string::npos)
+        << problem;
+    EXPECT_NE(problem.find(", playEffect ghost.wav, is not made"), std::string::npos) << problem;
+}
+
+TEST(PlayerDivergenceTest, TheFirstDifferenceIsNamedByItsNodePathAndField) {
+    using nlohmann::json;
+    auto scene = [](json children) {
+        return json{
+            {"time", 1},
+            {"scene",
+             {{"class", "PuzzlePicScene"},
+              {"tag", -1},
+              {"x", 0},
+              {"children", {{{"class", "PuzzlePicLayer"}, {"tag", -1}, {"children", children}}}}}}};
+    };
+    auto sprite = [](int tag, int x) {
+        return json{{"class", "Sprite"}, {"tag", tag}, {"x", x}, {"children", json::array()}};
+    };
+    const json base = scene({sprite(3, 10), sprite(4, 20)});
+    struct Case {
+        const char* name;
+        json running;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"equal", base, ""},
+        {"a field", scene({sprite(3, 10), sprite(4, 21)}),
+         "PuzzlePicScene > PuzzlePicLayer > Sprite#4: x is 21, the recording's 20"},
+        {"another node", scene({sprite(3, 10), sprite(5, 20)}),
+         "PuzzlePicScene > PuzzlePicLayer > Sprite#5: tag is 5, the recording's 4"},
+        {"a child more", scene({sprite(3, 10), sprite(4, 20), sprite(9, 0)}),
+         "PuzzlePicScene > PuzzlePicLayer has the child Sprite#9 (child 3) that the recording "
+         "lacks"},
+        {"a child less", scene({sprite(3, 10)}),
+         "PuzzlePicScene > PuzzlePicLayer lacks the recording's child Sprite#4 (child 2)"},
+        {"no scene", json{{"time", 1}, {"scene", nullptr}},
+         "the running scene is none, the recording's PuzzlePicScene"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlayerDivergence::firstDifference(c.running, base), c.expected) << c.name;
+
+    EXPECT_EQ(PlayerDivergence::firstSoundDifference({"playEffect a.wav"}, {"playEffect a.wav"}),
+              "");
+    EXPECT_EQ(PlayerDivergence::firstSoundDifference({"playEffect a.wav", "stopEffect"},
+                                                     {"playEffect a.wav", "playEffect b.wav"}),
+              "sound call 2 is stopEffect, the recording's playEffect b.wav");
+    EXPECT_EQ(PlayerDivergence::firstSoundDifference({"playEffect a.wav"}, {}),
+              "sound call 1 is playEffect a.wav, which the recording lacks");
 }
 
 TEST_F(PlayerRunTest, TheSameSeedGivesTheSameGameAndTwoSeedsDiffer) {
@@ -260,6 +338,10 @@ TEST_F(PlayerRunTest, TheProgramAnswersBadInputWithOneLineAndExitCodeTwo) {
         {"--replay /no/such/run.jsonl", "wheelora-player: /no/such/run.jsonl: cannot be read"},
         {"--replay " + garbage, "wheelora-player: " + garbage + ": line 1: not JSON"},
         {"--seed 12x", "wheelora-player: --seed takes a whole number 0..2^64-1, not '12x'"},
+        // A folder that is not a pack would play a black screen.
+        {"--assets " + data,
+         "wheelora-player: the asset pack " + data + ": not an asset pack (it has no loading.png)"},
+        {"--assets /no/such/pack", "wheelora-player: the asset pack /no/such/pack: no such folder"},
     };
     for (const Case& c : cases) {
         std::remove((data + "/seed.txt").c_str());
@@ -275,6 +357,32 @@ TEST_F(PlayerRunTest, TheProgramAnswersBadInputWithOneLineAndExitCodeTwo) {
         EXPECT_EQ(out, c.line + "\n") << c.args;
         EXPECT_FALSE(std::ifstream(data + "/seed.txt")) << c.args << ": something was played";
     }
+}
+
+// A record cut at a line boundary (a killed run) plays to its last frame; one line says so, and
+// the exit code is the replay's (0: it went as recorded).
+TEST_F(PlayerRunTest, AKilledRunsRecordSaysSoInOneLineAndPlaysToItsLastFrame) {
+    const std::string data = folder("cli-killed");
+    const std::string path = data + "/killed.jsonl";
+    writeFile(path,
+              "{\"wheeloraRun\":1,\"seed\":5,\"width\":320,\"height\":240,\"videoSeconds\":3.0,"
+              "\"frame\":0.016666666666666666}\n{\"f\":30,\"op\":\"keyDown\",\"code\":66}\n");
+    std::string command = std::string(WHEELORA_PLAYER_EXE) + " --headless --mute --data " + data +
+                          " --replay " + path + " 2>" + data + "/stderr.txt";
+    FILE* p = ::popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    int status = ::pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_NE(out.find("replayed 30 frames\n"), std::string::npos) << out;
+    const std::string line = "wheelora-player: " + path +
+                             " has no end line (the run was killed); it plays to its last frame, "
+                             "30\n";
+    const std::string err = readFile(data + "/stderr.txt");
+    EXPECT_NE(err.find(line), std::string::npos) << err;
+    EXPECT_EQ(err.find("end line", err.find(line) + line.size()), std::string::npos) << err;
 }
 
 TEST_F(PlayerRunTest, TheHitBoxesDrawOverTheMenuAndCostNothingWhenOff) {
@@ -318,13 +426,6 @@ TEST_F(PlayerRunTest, TheHitBoxesDrawOverTheMenuAndCostNothingWhenOff) {
     EXPECT_EQ(items, 4);
 
     host->setHitBoxes(false);
-    ticks(1);
-    EXPECT_EQ(host->overlay().lastQuadCount(), 0);
-    // The window's status line: its band and its text, gone again with an empty line.
-    host->setStatus("UnitMenuScene   t 3.02 s");
-    ticks(1);
-    EXPECT_EQ(host->overlay().lastQuadCount(), 2);
-    host->setStatus("");
     ticks(1);
     EXPECT_EQ(host->overlay().lastQuadCount(), 0);
 }
@@ -430,6 +531,54 @@ TEST_F(PlayerRunTest, PauseAndStepFeedExactlyZeroAndOneFrame) {
         EXPECT_EQ(frames, int(60 * speed)) << speed;
     }
     EXPECT_EQ(clock.framesFor(10), PlayerClock::kMaxFramesPerCall);  // a stalled window
+}
+
+// The same frame drawn headless and in the window gives the same picture (the tour's pixel diff
+// allows 4 of 255 per channel; the window's copy is exact): what the window shows of the game is
+// compared, colour by colour, with the headless surface after the same seed and inputs (the
+// screen has no alpha to compare).
+TEST_F(PlayerRunTest, TheWindowShowsTheFrameAHeadlessRunDraws) {
+    auto play = [&](engine::EngineHost::BackendFactory factory) {
+        remake(options(false));
+        host->start(std::move(factory));
+        host->keyPressed(SDLK_RETURN);
+        ticks(100);  // the menu's entrance, half way: sprites scaled, moving and fading
+        host->keyPressed(SDLK_ESCAPE);
+        ticks(2);  // with the close confirmation over it
+    };
+    play({});
+    auto* backend = dynamic_cast<PlayerBackend*>(EngineHost::backend());
+    ASSERT_NE(backend, nullptr);
+    auto* surface = dynamic_cast<engine::SdlBackend*>(&backend->inner());
+    ASSERT_NE(surface, nullptr);
+    std::vector<std::uint8_t> headless;
+    ASSERT_TRUE(surface->readPixels(headless));
+
+    // A window on SDL's dummy video driver: the window's own path, without a display.
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    {
+        PlayerWindow window;
+        ASSERT_TRUE(window.open("test", 320, 240));
+        play(window.backendFactory());
+        window.present("UnitMenuScene   t 1.7 s");
+        std::vector<std::uint8_t> shown;
+        int w = 0, h = 0;
+        ASSERT_TRUE(window.readShown(shown, w, h));
+        ASSERT_EQ(w, 320);
+        ASSERT_EQ(h, 240);
+        ASSERT_EQ(shown.size(), headless.size());
+        long over = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (i % 4 != 3 && std::abs(int(shown[i]) - int(headless[i])) > 0) ++over;
+        EXPECT_EQ(over, 0);
+        // The status band is outside the picture: a click on it is not on the game.
+        EXPECT_FALSE(window.isOnGame(10, PlayerWindow::kStatusHeight - 1));
+        EXPECT_TRUE(window.isOnGame(10, PlayerWindow::kStatusHeight));
+        EXPECT_EQ(window.toSurface(10, PlayerWindow::kStatusHeight), engine::Vec2(10, 0));
+        host.reset();
+    }
+    ::unsetenv("SDL_VIDEODRIVER");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

@@ -125,15 +125,39 @@ bool parseIsoDate(const std::string& t, double& seconds) {
     return true;
 }
 
-// How a string read from XML gets back the NUL characters that libplist cannot keep: the reader
-// stands a character the file does not use in for each reference to NUL, and puts NUL back.
+// The comment that marks a file whose text carries byte escapes: each byte that XML 1.0 text
+// cannot hold (a control character, NUL, a byte outside well-formed UTF-8, the bytes of a
+// character XML forbids) is written as the private-use character U+F700 + byte, and so are the
+// bytes of a U+F700..U+F7FF character of the text itself, so that reading back is exact. Other
+// tools read such a file as well-formed XML with those characters in its text.
+const char* const kByteEscapeMark =
+    "<!-- wheelora: U+F700 + byte stands for each byte of a string that XML cannot carry -->";
+
+// How a string read from XML gets back what libplist or XML cannot keep: NUL, to which older
+// files refer (the reader stands a character the file does not use in for each reference to NUL
+// and puts NUL back), and the byte escapes of a marked file.
 struct NulMark {
-    std::string utf8;  // empty when the file refers to no NUL
+    std::string utf8;          // empty when the file refers to no NUL
+    bool byteEscapes = false;  // the file carries kByteEscapeMark
     std::string restore(std::string s) const {
-        if (utf8.empty()) return s;
-        for (std::size_t at = s.find(utf8); at != std::string::npos; at = s.find(utf8, at + 1))
-            s.replace(at, utf8.size(), 1, '\0');
-        return s;
+        if (!utf8.empty())
+            for (std::size_t at = s.find(utf8); at != std::string::npos; at = s.find(utf8, at + 1))
+                s.replace(at, utf8.size(), 1, '\0');
+        if (!byteEscapes) return s;
+        std::string out;
+        out.reserve(s.size());
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+            // U+F700..U+F7FF is EF 9C..9F 80..BF in UTF-8.
+            if (b(i) == 0xEF && i + 2 < s.size() && b(i + 1) >= 0x9C && b(i + 1) <= 0x9F &&
+                (b(i + 2) & 0xC0) == 0x80) {
+                out += static_cast<char>(((b(i + 1) - 0x9C) << 6) | (b(i + 2) & 0x3F));
+                i += 2;
+            } else {
+                out += s[i];
+            }
+        }
+        return out;
     }
 };
 
@@ -307,25 +331,91 @@ bool markNulReferences(std::string& xml, NulMark& mark) {
     return false;
 }
 
-// Appends text to an XML element's content: markup characters as entities, and the characters
-// that XML text cannot carry raw (control characters, CR, which readers turn into LF, and NUL)
-// as numeric references, which this reader turns back into the same bytes.
-void appendEscaped(std::string& out, const std::string& text) {
-    for (char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (ch == '&') {
-            out += "&amp;";
-        } else if (ch == '<') {
-            out += "&lt;";
-        } else if (ch == '>') {
-            out += "&gt;";
-        } else if ((c < 0x20 && ch != '\t' && ch != '\n') || ch == '\r') {
-            char ref[8];
-            std::snprintf(ref, sizeof ref, "&#x%X;", unsigned(c));
-            out += ref;
-        } else {
-            out += ch;
+// The length of the UTF-8 sequence at s[i] when it is well-formed and encodes a character that
+// XML 1.0 text may hold (tab, LF, CR, U+0020..U+D7FF, U+E000..U+FFFD, U+10000..U+10FFFF), else 0.
+// `cp` is the character.
+std::size_t xmlCharAt(const std::string& s, std::size_t i, unsigned long& cp) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    std::size_t n = c < 0x80             ? 1
+                    : (c & 0xE0) == 0xC0 ? 2
+                    : (c & 0xF0) == 0xE0 ? 3
+                    : (c & 0xF8) == 0xF0 ? 4
+                                         : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    cp = n == 1 ? c : c & (0xFF >> (n + 1));
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b(i + k) & 0x3F);
+    }
+    static const unsigned long kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[n]) return 0;  // overlong
+    const bool allowed = cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
+                         (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
+    return allowed ? n : 0;
+}
+
+// True when text holds a byte that XML 1.0 text cannot carry.
+bool needsByteEscapes(const std::string& text) {
+    unsigned long cp = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = xmlCharAt(text, i, cp);
+        if (n == 0) return true;
+        i += n;
+    }
+    return false;
+}
+
+// True when a key or string anywhere in the value needs byte escapes.
+bool needsByteEscapes(const PlistValue& v) {
+    switch (v.type()) {
+        case PlistValue::Type::Dict:
+            for (const auto& entry : v.dictItems())
+                if (needsByteEscapes(entry.first) || needsByteEscapes(entry.second)) return true;
+            return false;
+        case PlistValue::Type::Array:
+            for (const PlistValue& item : v.arrayItems())
+                if (needsByteEscapes(item)) return true;
+            return false;
+        case PlistValue::Type::String:
+            return needsByteEscapes(v.text());
+        default:
+            return false;
+    }
+}
+
+// Appends one byte escape (U+F700 + byte).
+void appendByteEscape(std::string& out, unsigned char c) {
+    out += '\xEF';
+    out += static_cast<char>(0x9C + (c >> 6));
+    out += static_cast<char>(0x80 + (c & 0x3F));
+}
+
+// Appends text to an XML element's content, well-formed XML 1.0 for any bytes: markup characters
+// as entities, CR (which readers turn into LF) as a reference; with byteEscapes, every byte that
+// XML cannot carry, and the bytes of U+F700..U+F7FF, as byte escapes (see kByteEscapeMark).
+void appendEscaped(std::string& out, const std::string& text, bool byteEscapes) {
+    unsigned long cp = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = xmlCharAt(text, i, cp);
+        if (n == 0 || (byteEscapes && cp >= 0xF700 && cp <= 0xF7FF)) {
+            const std::size_t bytes = n == 0 ? 1 : n;
+            for (std::size_t k = 0; k < bytes; ++k)
+                appendByteEscape(out, static_cast<unsigned char>(text[i + k]));
+            i += bytes;
+            continue;
         }
+        if (cp == '&')
+            out += "&amp;";
+        else if (cp == '<')
+            out += "&lt;";
+        else if (cp == '>')
+            out += "&gt;";
+        else if (cp == '\r')
+            out += "&#xD;";
+        else
+            out.append(text, i, n);
+        i += n;
     }
 }
 
@@ -376,7 +466,7 @@ std::string isoDate(double secondsSince2001) {
 }
 
 // Writes one value at the given indentation; dict keys come sorted, as PlistValue keeps them.
-void writeValue(std::string& out, const PlistValue& v, int depth) {
+void writeValue(std::string& out, const PlistValue& v, int depth, bool byteEscapes) {
     const std::string indent(std::size_t(depth), '\t');
     auto element = [&](const char* tag, const std::string& body) {
         out += indent + "<" + tag + ">" + body + "</" + tag + ">\n";
@@ -391,9 +481,9 @@ void writeValue(std::string& out, const PlistValue& v, int depth) {
             out += indent + "<dict>\n";
             for (const auto& entry : v.dictItems()) {
                 std::string key;
-                appendEscaped(key, entry.first);
+                appendEscaped(key, entry.first, byteEscapes);
                 out += indent + "\t<key>" + key + "</key>\n";
-                writeValue(out, entry.second, depth + 1);
+                writeValue(out, entry.second, depth + 1, byteEscapes);
             }
             out += indent + "</dict>\n";
             return;
@@ -404,12 +494,13 @@ void writeValue(std::string& out, const PlistValue& v, int depth) {
                 return;
             }
             out += indent + "<array>\n";
-            for (const PlistValue& item : v.arrayItems()) writeValue(out, item, depth + 1);
+            for (const PlistValue& item : v.arrayItems())
+                writeValue(out, item, depth + 1, byteEscapes);
             out += indent + "</array>\n";
             return;
         case PlistValue::Type::String: {
             std::string body;
-            appendEscaped(body, v.text());
+            appendEscaped(body, v.text(), byteEscapes);
             element("string", body);
             return;
         }
@@ -470,6 +561,9 @@ PlistValue Plist::parse(const std::string& bytes, const std::string& nameForLog)
     std::string text = bytes;
     NulMark nul;
     markNulReferences(text, nul);
+    // The mark counts only in the prolog, before the root element.
+    const std::size_t mark = text.find(kByteEscapeMark);
+    nul.byteEscapes = mark != std::string::npos && mark < text.find("<plist");
     PlistHandle tree;
     plist_from_xml(text.data(), static_cast<uint32_t>(text.size()), &tree.p);
     if (!tree.p) {
@@ -503,7 +597,11 @@ std::string Plist::toXml(const PlistValue& value) {
         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
         "<plist version=\"1.0\">\n";
-    writeValue(out, value, 0);
+    const bool byteEscapes = needsByteEscapes(value);
+    if (byteEscapes)
+        out.insert(out.size() - std::strlen("<plist version=\"1.0\">\n"),
+                   std::string(kByteEscapeMark) + "\n");
+    writeValue(out, value, 0, byteEscapes);
     out += "</plist>\n";
     return out;
 }

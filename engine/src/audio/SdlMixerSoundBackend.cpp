@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dirent.h>
+#include <sys/stat.h>
 
+#include <cstring>
 #include <map>
 #include <set>
 #include <vector>
@@ -15,6 +18,75 @@ namespace engine {
 namespace {
 constexpr int kInitialChannels = 16;
 constexpr int kMaxChannels = 256;
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+// The sound server's socket in the user's runtime folder (or the one PULSE_SERVER names).
+bool hasServer(const char* socketName) {
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    return runtime && *runtime && exists(std::string(runtime) + "/" + socketName);
+}
+
+// A PCM device of a sound card: without one ALSA only prints why it cannot find card 0.
+bool hasSoundCard() {
+    DIR* dir = ::opendir("/dev/snd");
+    if (!dir) return false;
+    bool found = false;
+    while (dirent* e = ::readdir(dir))
+        if (std::strncmp(e->d_name, "pcm", 3) == 0) found = true;
+    ::closedir(dir);
+    return found;
+}
+
+// Starts SDL audio on one driver (null: SDL's own choice) and opens the device; false, with
+// SDL's reason in `why`, when either fails (audio is then shut again).
+bool openOn(const char* driver, std::string& why) {
+    if (driver) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        why = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+bool sdlHasDriver(const char* name) {
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i)
+        if (std::strcmp(SDL_GetAudioDriver(i), name) == 0) return true;
+    return false;
+}
+
+// Tries the sound servers, then the sound card, each only where it is there, so that a machine
+// without sound prints nothing but one line; false with the reason when none opens.
+bool openFirstDriver(std::string& why) {
+    const char* pulse = SDL_getenv("PULSE_SERVER");
+    const struct {
+        const char* driver;
+        bool present;
+    } candidates[] = {
+        {"pipewire", hasServer("pipewire-0")},
+        {"pulseaudio", (pulse && *pulse) || hasServer("pulse/native")},
+        {"alsa", hasSoundCard()},
+    };
+    std::string failures;
+    for (const auto& c : candidates) {
+        if (!c.present || !sdlHasDriver(c.driver)) continue;
+        std::string reason;
+        if (openOn(c.driver, reason)) return true;
+        failures += std::string(failures.empty() ? "" : "; ") + c.driver + ": " + reason;
+    }
+    why = failures.empty() ? "no sound server (PipeWire, PulseAudio) and no sound card (/dev/snd)"
+                           : failures;
+    return false;
+}
+
 }  // namespace
 
 struct SdlMixerSoundBackend::Impl {
@@ -52,17 +124,27 @@ struct SdlMixerSoundBackend::Impl {
     bool ensureOpen() {
         if (tried) return open;
         tried = true;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            log("SdlMixerSoundBackend: no audio (%s); sound stays silent", SDL_GetError());
-            return false;
-        }
         Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);  // WAV needs no decoder library
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            log("SdlMixerSoundBackend: cannot open the audio device (%s); sound stays silent",
-                Mix_GetError());
-            Mix_Quit();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return false;
+        std::string why;
+        const char* asked = SDL_getenv("SDL_AUDIODRIVER");
+        if (asked && *asked) {
+            // The user's choice is tried alone.
+            if (!openOn(nullptr, why)) {
+                log("SdlMixerSoundBackend: sound is off: SDL_AUDIODRIVER=%s does not open (%s)",
+                    asked, why.c_str());
+                Mix_Quit();
+                return false;
+            }
+        } else if (!openFirstDriver(why)) {
+            // Mixing goes on into SDL's silent driver, so a machine without sound plays alike.
+            std::string dummyWhy;
+            if (!openOn("dummy", dummyWhy)) {
+                log("SdlMixerSoundBackend: sound is off: %s (and SDL's dummy driver: %s)",
+                    why.c_str(), dummyWhy.c_str());
+                Mix_Quit();
+                return false;
+            }
+            log("SdlMixerSoundBackend: sound is off: %s", why.c_str());
         }
         int channels = Mix_AllocateChannels(kInitialChannels);
         channelOwner.assign(static_cast<std::size_t>(channels), 0);

@@ -28,6 +28,14 @@ std::vector<SoundLog::Entry> SoundLog::take() {
     return state().take();
 }
 
+std::size_t SoundLog::recordedCount() {
+    return state().pushed();
+}
+
+std::vector<SoundLog::Entry> SoundLog::since(std::size_t mark) {
+    return state().since(mark);
+}
+
 std::string SoundLog::toJson(const Entry& e) {
     return JsonText::write({{"t", JsonText::numberValue(JsonText::roundDecimals(e.t, 3))},
                             {"op", e.op},

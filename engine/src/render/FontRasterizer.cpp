@@ -109,6 +109,19 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
+// The device fonts the game names (a device has them, the pack does not), each with the font
+// drawn in its place.
+struct DeviceFont {
+    const char* name;
+    const char* path;
+};
+const DeviceFont kDeviceFonts[] = {
+    {"Helvetica-Bold", FontRasterizer::kFallbackFont},
+    {"Helvetica", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+    {"Arial-BoldMT", FontRasterizer::kFallbackFont},
+    {"Arial", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+};
+
 }  // namespace
 
 std::string FontRasterizer::resolveFont(const std::string& fontName, const std::string& text) {
@@ -125,8 +138,12 @@ std::string FontRasterizer::resolveFont(const std::string& fontName, const std::
             }
         }
     }
+    // Device fonts such as "Helvetica-Bold" are not part of the pack: each has its stand-in, an
+    // expected substitution that needs no log line.
+    for (const DeviceFont& device : kDeviceFonts)
+        if (path.empty() && fontName == device.name && isRegularFile(device.path))
+            path = device.path;
     if (path.empty()) {
-        // Device fonts such as "Helvetica-Bold" are not part of the assets.
         static std::set<std::string> reported;
         if (reported.insert(fontName).second)
             log("Label: font '%s' not found, drawing with DejaVu Sans Bold", fontName.c_str());

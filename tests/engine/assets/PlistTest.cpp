@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <plist/plist.h>
 
 #include <cmath>
 #include <cstdint>
@@ -271,10 +273,79 @@ TEST_F(PlistTest, EveryByteValueRoundTripsThroughTheFile) {
     root.set("mark", PlistValue::string(std::string("\xEE\x80\x80\0\xEE\x80\x81", 7)));
     for (int c = 0; c < 256; ++c)
         root.set("one" + std::to_string(c), PlistValue::string(std::string(1, char(c))));
+    // A private-use character of the escapes' own range, in the text itself.
+    root.set("escapeRange", PlistValue::string("\xEF\x9C\x81\xEF\x9F\xBF"));
     const std::string path = (dir_ / "settings.plist").string();
     ASSERT_TRUE(Plist::writeXmlFile(root, path));
     EXPECT_EQ(Plist::readFile(path), root);
     EXPECT_TRUE(Log::lines().empty());
+}
+
+// What the settings store writes stays a property list that other tools read: well-formed
+// XML 1.0 for a key (and a value) with every byte value, accepted by libxml2 (which refuses a
+// reference to a control character) and by libplist, both reading the file as it is; and our own
+// reader gets back the same bytes.
+TEST_F(PlistTest, AFileWithEveryByteValueIsWellFormedXmlThatOtherReadersAccept) {
+    std::string every;
+    for (int c = 0; c < 256; ++c) every += static_cast<char>(c);
+    PlistValue root = PlistValue::dict();
+    root.set(every, PlistValue::string(every));
+    for (int c = 0; c < 256; ++c)
+        root.set("one" + std::to_string(c), PlistValue::string(std::string(1, char(c))));
+    root.set("currentFocusIndex", PlistValue::integer(3));
+    const std::string path = (dir_ / "settings.plist").string();
+    ASSERT_TRUE(Plist::writeXmlFile(root, path));
+    std::string bytes;
+    ASSERT_TRUE(FileUtils::readWholeFile(path, bytes));
+
+    // libxml2: no error at all, not even a recoverable one; no network for the DTD.
+    struct Errors {
+        static void count(void* n, const char*, ...) { ++*static_cast<int*>(n); }
+    };
+    int errors = 0;
+    xmlSetGenericErrorFunc(&errors, &Errors::count);
+    xmlDocPtr doc =
+        xmlReadMemory(bytes.data(), int(bytes.size()), "settings.plist", nullptr, XML_PARSE_NONET);
+    xmlSetGenericErrorFunc(nullptr, nullptr);
+    EXPECT_NE(doc, nullptr);
+    EXPECT_EQ(errors, 0);
+    if (doc) xmlFreeDoc(doc);
+
+    // libplist: the whole dict, each value where it was (a byte XML cannot carry as its escape).
+    plist_t tree = nullptr;
+    plist_from_xml(bytes.data(), uint32_t(bytes.size()), &tree);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(plist_get_node_type(tree), PLIST_DICT);
+    EXPECT_EQ(plist_dict_get_size(tree), 258u);
+    uint64_t focus = 0;
+    plist_get_uint_val(plist_dict_get_item(tree, "currentFocusIndex"), &focus);
+    EXPECT_EQ(focus, 3u);
+    char* one = nullptr;
+    plist_get_string_val(plist_dict_get_item(tree, "one65"), &one);
+    EXPECT_STREQ(one, "A");
+    std::free(one);
+    plist_get_string_val(plist_dict_get_item(tree, "one1"), &one);
+    EXPECT_STREQ(one, "\xEF\x9C\x81");  // U+F701
+    std::free(one);
+    plist_free(tree);
+
+    EXPECT_EQ(Plist::readFile(path), root);
+    EXPECT_TRUE(Log::lines().empty());
+
+    // A file that needs no escape is written as before, without the mark, and a character of
+    // the escapes' range in it is read as itself.
+    PlistValue plain = PlistValue::dict();
+    plain.set("k", PlistValue::string("caf\xC3\xA9 \xEF\x9C\x81 <&> \r\t\n"));
+    const std::string xml = Plist::toXml(plain);
+    EXPECT_EQ(xml.find("<!--"), std::string::npos);
+    EXPECT_EQ(Plist::parse(xml, "plain.plist"), plain);
+
+    // A store an older writer left, with a reference to a control character, is still read.
+    EXPECT_EQ(Plist::parse(xmlDoc("<dict><key>a&#x1;</key><integer>1</integer></dict>"), "old")
+                  .dictItems()
+                  .begin()
+                  ->first,
+              "a\x01");
 }
 
 }  // namespace

@@ -27,6 +27,22 @@ TEST_F(LabelTest, DeviceFontFallsBackToTheBundledFontAndIsMeasuredWithoutDrawing
     EXPECT_EQ(label->describeText(), "Loading...");
     EXPECT_EQ(label->getTexture(), nullptr);  // not drawn yet
 
+    // The device fonts the game names are expected substitutions: each has its stand-in of the
+    // same weight, and nothing is logged.
+    const struct {
+        const char* name;
+        const char* file;
+    } devices[] = {
+        {"Helvetica-Bold", FontRasterizer::kFallbackFont},
+        {"Helvetica", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+        {"Arial-BoldMT", FontRasterizer::kFallbackFont},
+        {"Arial", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+    };
+    for (const auto& d : devices) {
+        EXPECT_EQ(Label::create("x", d.name, 20)->getFontFile(), d.file) << d.name;
+        EXPECT_EQ(Log::count("'" + std::string(d.name) + "'"), 0) << d.name;
+    }
+
     // A missing font is reported once per name (for the whole process), not per label.
     const std::string name =
         "NoSuchFont-" + std::to_string(reinterpret_cast<std::uintptr_t>(label));

@@ -1,8 +1,13 @@
 #pragma once
 // Reads property lists (XML with either Apple DOCTYPE, through libplist, or binary "bplist00")
 // into PlistValue trees exactly as the file holds them, and writes them back as byte-stable XML.
-// Every value round-trips: text that XML cannot carry raw (control characters, CR, NUL) is
-// written as numeric character references, which this reader turns back into the same bytes.
+// Every value round-trips and every file written is well-formed XML 1.0 that other property-list
+// tools read: CR is written as a character reference; a byte that XML 1.0 text cannot hold at all
+// (a control character, NUL, a byte outside well-formed UTF-8, the bytes of U+FFFE or U+FFFF) is
+// written as the private-use character U+F700 + byte, in a file marked by a comment before
+// <plist> (where the bytes of a U+F700..U+F7FF character of the text are escaped the same way),
+// and this reader turns them back into the same bytes. Files of older writers, with references
+// to control characters or NUL, are still read.
 //
 // Reading never crashes on hostile input: empty input, inputs over kMaxInputBytes and trees nested
 // deeper than kMaxDepth are refused before or while converting. Every failure gives a null value

@@ -3,10 +3,12 @@
 //
 // Effects are chunks played on mixer channels (each engine id is tied to the channel it started
 // on, so stopping an id never stops a later sound that reused the channel); music is one
-// Mix_Music with pause and resume. The audio device is opened on the first preload or play. When
-// it cannot be opened (no device, no driver) that is logged once and the backend stays silent;
-// a file that cannot be decoded is logged once by name and skipped. An effect unloaded while it
-// plays once is heard to its end and freed afterwards; a looping one stops at the unload.
+// Mix_Music with pause and resume. The audio device is opened on the first preload or play: on
+// the driver SDL_AUDIODRIVER names, else on the first of PipeWire, PulseAudio and ALSA whose
+// server or sound card is there; when none opens, on SDL's silent dummy driver, with one line
+// saying that sound is off and why. When not even that opens the backend stays silent; a file that
+// cannot be decoded is logged once by name and skipped. An effect unloaded while it plays once is
+// heard to its end and freed afterwards; a looping one stops at the unload.
 
 #include <cstddef>
 #include <memory>

@@ -37,6 +37,10 @@ class SoundLog {
     static std::vector<Entry> take();
     // The entries of take() as JSON lines, each ending in '\n'; "" when there is none.
     static std::string takeJsonLines();
+    // Entries recorded since the process started (clear() does not go back): a mark for since().
+    static std::size_t recordedCount();
+    // The entries still held of those recorded after the mark, oldest first; take() is unaffected.
+    static std::vector<Entry> since(std::size_t mark);
     // One entry as its JSON line (without the newline).
     static std::string toJson(const Entry& entry);
     // Number of held entries with this op.

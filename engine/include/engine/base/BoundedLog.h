@@ -3,6 +3,7 @@
 // most a fixed number of items, dropping the oldest first, and hands out the items added since
 // it was last read.
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <utility>
@@ -20,6 +21,7 @@ class BoundedLog {
     void push(T item) {
         items_.push_back(std::move(item));
         ++untaken_;
+        ++pushed_;
         while (items_.size() > capacity_) items_.pop_front();
         if (untaken_ > items_.size()) untaken_ = items_.size();
     }
@@ -45,6 +47,13 @@ class BoundedLog {
         items_.clear();
         untaken_ = 0;
     }
+    // Items pushed since the log was made (clear() does not go back).
+    std::size_t pushed() const { return pushed_; }
+    // The items still held of those pushed after the first `count` ones, oldest first.
+    std::vector<T> since(std::size_t count) const {
+        const std::size_t newer = count >= pushed_ ? 0 : std::min(pushed_ - count, items_.size());
+        return {items_.end() - static_cast<long>(newer), items_.end()};
+    }
     // The most items it keeps.
     std::size_t capacity() const { return capacity_; }
 
@@ -52,6 +61,7 @@ class BoundedLog {
     std::deque<T> items_;
     std::size_t untaken_ = 0;  // items at the back not yet handed out by take()
     std::size_t capacity_;
+    std::size_t pushed_ = 0;
 };
 
 }  // namespace engine

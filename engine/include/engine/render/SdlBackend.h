@@ -113,6 +113,9 @@ class SdlBackend : public RenderBackend {
     long clearsSkipped() const { return clearsSkipped_; }
     // The SDL renderer (benchmarks compare against raw SDL calls through it).
     SDL_Renderer* renderer() const { return renderer_; }
+    // The software surface an offscreen backend draws on (ARGB8888), null for a window: a host
+    // shows it as it is, so its window shows the very pixels a headless run draws.
+    SDL_Surface* surface() const { return surface_; }
 
   private:
     struct TextureEntry;

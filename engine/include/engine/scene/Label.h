@@ -3,8 +3,10 @@
 //
 // The text is measured when it is set, without drawing, so layout works headless; the picture of
 // the text is made only when the label is first drawn and kept until the text, font or size
-// changes. A font that is not among the assets (such as "Helvetica-Bold", a device font) falls back
-// to the bundled DejaVu Sans Bold, and text it cannot show (Chinese) to WenQuanYi Micro Hei.
+// changes. A device font the game names (Helvetica and Arial, plain or bold) is drawn with the
+// bundled DejaVu Sans of the same weight without a word; any other font that is not among the
+// assets falls back to DejaVu Sans Bold (logged once per name), and text it cannot show (Chinese)
+// to WenQuanYi Micro Hei.
 // Anchored at its centre; the content size is the text's size in points.
 
 #include <string>
