@@ -102,9 +102,12 @@ AnimalPose storyPose(const std::string& pose, int i) {
             p.headTilt = 8;
         }
     } else if (pose == "headno") {
+        // The refusal ends on frame 1, which then stays on screen (also after the right answer):
+        // frame 1 is the calm, smiling face; frames 2 and 3 shake the head one way, then the other.
+        if (i <= 1) return p;
         p.worried = true;
         p.mouth = -1;
-        double d = (i == 1) ? -1 : (i == 3 ? 1 : 0);
+        double d = (i == 2) ? -1 : 1;
         p.headShift = 8 * d;
         p.headTilt = 9 * d;
         p.lookX = 0.7 * d;
@@ -123,6 +126,8 @@ AnimalPose storyPose(const std::string& pose, int i) {
             p.armR = 120;
         }
     } else if (pose == "pawno") {
+        // Frame 1 ends the refusal and stays: calm and smiling, the paw down.
+        if (i <= 1) return p;
         p.worried = true;
         p.mouth = -1;
         p.armR = (i == 2) ? 135 : 100;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AnimalPainter.h"
+#include "Canvas.h"
 #include "Paint.h"
 #include "TextPainter.h"
 #include "VehiclePainter.h"
@@ -281,24 +282,82 @@ void scenePuzzle(cairo_t* cr, int w, int h) {
     }
 }
 
+// The animal games stand their vehicles on a row: the two-vehicle games' wheels touch picture
+// row 325 (vehicles of 190 centred on design y 528), the lion's and the crocodile's row 283
+// (165 high on y 562), the elephant's row 683 (on y 164). Each place draws, under that row, a
+// surface that belongs in it, wider than the vehicles.
+const double kTwoRow = 325, kThreeRow = 283, kLowRow = 683;
+
+// The path of the surface the vehicles of a place stand on (a road over a hill, a garden path, a
+// savanna track, a bridge, a jungle track), in picture pixels; empty for other names.
+void standPath(cairo_t* cr, const std::string& name, int w) {
+    cairo_new_path(cr);
+    double top = 0, bottom = 0;
+    if (name == "meadow" || name == "park" || name == "garden") {
+        top = kTwoRow - 14;
+        bottom = kTwoRow + 22;
+    } else if (name == "savanna" || name == "river") {
+        top = kThreeRow - 14;
+        bottom = kThreeRow + 20;
+    } else if (name == "jungle") {
+        top = kLowRow - 16;
+        bottom = kLowRow + 26;
+    } else {
+        return;
+    }
+    cairo_rectangle(cr, -10, top, w + 20, bottom - top);
+}
+
+// A plateau of grass whose flat top holds the vehicles' row, rolling gently below.
+void plateau(cairo_t* cr, int w, int h, double top, uint32_t color) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, -10, h + 10);
+    cairo_line_to(cr, -10, top);
+    cairo_line_to(cr, w + 10, top);
+    cairo_line_to(cr, w + 10, h + 10);
+    cairo_close_path(cr);
+    Paint::fillInk(cr, C(color), 3);
+}
+
+// The surface of standPath as a track: its colour, its edges and a row of marks.
+void track(cairo_t* cr, const std::string& name, int w, uint32_t color, uint32_t edge,
+           uint32_t marks) {
+    standPath(cr, name, w);
+    double x0, y0, x1, y1;
+    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
+    Paint::fillInk(cr, C(color), 3);
+    Paint::line(cr, -10, y1 - 3, w + 10, y1 - 3, 5, C(edge));
+    for (double x = 20; x < w; x += 110) {
+        Paint::roundRect(cr, x, (y0 + y1) / 2 - 3, 44, 6, 3);
+        Paint::fill(cr, C(marks), 0.9);
+    }
+}
+
 void sceneAnimalPlace(cairo_t* cr, int w, int h, const std::string& name) {
     if (name == "meadow") {
-        sky(cr, w, h * 0.6, 0x7fd3ff, 0xe0f6ff);
-        sunAt(cr, 900, 90, 50);
-        clouds(cr, w, 60, 200, 4, 41);
-        hills(cr, w, h, h * 0.55, 30, 1.3, 0.0, 0xaee87a, 3);
-        hills(cr, w, h, h * 0.64, 20, 0.8, 1.0, 0x86d65c, 3);
-        fence(cr, 0, w, h * 0.72, 60, 3);
-        ScenePainter::flowerPatch(cr, 0, w, h * 0.75, h, 60, 42);
+        // A country road along the crest of a hill; the mouse stands in the meadow below it.
+        sky(cr, w, kTwoRow, 0x7fd3ff, 0xe0f6ff);
+        sunAt(cr, 930, 70, 44);
+        clouds(cr, 820, 40, 120, 3, 41);
+        hills(cr, w, h, kTwoRow - 30, 26, 1.3, 0.0, 0xc6f09a, 3);
+        plateau(cr, w, h, kTwoRow - 14, 0x9be36b);
+        track(cr, name, w, 0xe9c98f, 0xc9a266, 0xfff3d6);
+        hills(cr, w, h, kTwoRow + 70, 14, 0.8, 1.0, 0x86d65c, 3);
+        fence(cr, 0, w, h * 0.74, 56, 3);
+        ScenePainter::flowerPatch(cr, 0, w, h * 0.77, h, 60, 42);
     } else if (name == "park") {
-        sky(cr, w, h * 0.6, 0x8ad8ff, 0xe6f8ff);
-        clouds(cr, w, 60, 180, 4, 51);
-        hills(cr, w, h, h * 0.58, 18, 1.0, 0.7, 0x9be36b, 3);
-        for (int i = 0; i < 5; ++i) ScenePainter::tree(cr, 80 + i * 220, h * 0.6, 150, 52 + i);
-        // A winding path and a bench.
+        // A park promenade on a low hill: trees only at the sides, so none stands on the dog.
+        sky(cr, w, kTwoRow, 0x8ad8ff, 0xe6f8ff);
+        clouds(cr, w, 40, 130, 4, 51);
+        hills(cr, w, h, kTwoRow - 26, 16, 1.0, 0.7, 0xc6f09a, 3);
+        ScenePainter::tree(cr, 70, kTwoRow - 6, 190, 52);
+        ScenePainter::tree(cr, 960, kTwoRow - 6, 190, 55);
+        plateau(cr, w, h, kTwoRow - 14, 0x9be36b);
+        track(cr, name, w, 0xf0d9a8, 0xc9a266, 0xffffff);
+        // A winding path down from the promenade and a bench beside it.
         cairo_move_to(cr, w * 0.2, h);
-        cairo_curve_to(cr, w * 0.35, h * 0.8, w * 0.7, h * 0.8, w * 0.85, h * 0.62);
-        cairo_line_to(cr, w * 0.95, h * 0.62);
+        cairo_curve_to(cr, w * 0.35, h * 0.8, w * 0.7, h * 0.75, w * 0.8, kTwoRow + 22);
+        cairo_line_to(cr, w * 0.9, kTwoRow + 22);
         cairo_curve_to(cr, w * 0.85, h * 0.85, w * 0.6, h * 0.9, w * 0.45, h);
         cairo_close_path(cr);
         Paint::fillInk(cr, C(0xf0d9a8), 3);
@@ -307,56 +366,74 @@ void sceneAnimalPlace(cairo_t* cr, int w, int h, const std::string& name) {
         Paint::fillInk(cr, C(0xc07f3f), 3);
         Paint::line(cr, 95, h * 0.7 + 40, 95, h * 0.7 + 80, 8, C(0x6d4a2a));
         Paint::line(cr, 235, h * 0.7 + 40, 235, h * 0.7 + 80, 8, C(0x6d4a2a));
-        ScenePainter::flowerPatch(cr, 0, w, h * 0.85, h, 25, 53);
+        ScenePainter::flowerPatch(cr, 0, w, h * 0.86, h, 25, 53);
     } else if (name == "garden") {
-        sky(cr, w, h * 0.55, 0x9fdcff, 0xfff0f6);
-        sunAt(cr, 120, 90, 45);
-        // A house wall with a window on the right, a fence and flower beds.
-        ScenePainter::house(cr, w * 0.8, h * 0.62, 300, 260, 0xffe08a, 0xef4a4a);
-        cairo_rectangle(cr, 0, h * 0.6, w, h * 0.4);
-        Paint::fill(cr, C(0x86d65c));
-        fence(cr, 0, w * 0.62, h * 0.66, 90, 3);
-        ScenePainter::flowerPatch(cr, 0, w, h * 0.7, h, 80, 61);
-        for (int i = 0; i < 3; ++i) ScenePainter::bush(cr, 150 + i * 320, h * 0.7, 160, 90, 62 + i);
+        // The cat's house stands at the back right, beside (not under) the car; the vehicles
+        // wait on the stone path in front of it.
+        sky(cr, w, kTwoRow, 0x9fdcff, 0xfff0f6);
+        sunAt(cr, 110, 80, 42);
+        ScenePainter::house(cr, 985, kTwoRow - 12, 210, 230, 0xffe08a, 0xef4a4a);
+        plateau(cr, w, h, kTwoRow - 14, 0x86d65c);
+        track(cr, name, w, 0xd9d2c5, 0xa89f90, 0xf4efe6);
+        for (double x = 30; x < w; x += 110) {
+            Paint::line(cr, x + 70, kTwoRow - 12, x + 64, kTwoRow + 20, 2, C(0xa89f90));
+        }
+        fence(cr, 0, w * 0.62, h * 0.68, 80, 3);
+        ScenePainter::flowerPatch(cr, 0, w, h * 0.72, h, 80, 61);
+        for (int i = 0; i < 3; ++i)
+            ScenePainter::bush(cr, 150 + i * 320, h * 0.72, 160, 90, 62 + i);
     } else if (name == "savanna") {
-        sky(cr, w, h * 0.62, 0xffb86b, 0xfff1b8);
-        sunAt(cr, 780, 180, 80);
-        hills(cr, w, h, h * 0.6, 14, 0.7, 0.3, 0xe8c35a, 3);
-        // Flat-topped acacia trees.
-        for (int i = 0; i < 3; ++i) {
-            double x = 120 + i * 390, base = h * 0.62;
-            Paint::limb(cr, x, base, x + 10, base - 120, 16, C(0x8b5a2b), 3);
-            Paint::ellipse(cr, x + 10, base - 130, 110, 28);
+        // A dusty track on a ridge, the sun low between the vehicles' tops and the top edge,
+        // acacias down on the plain beside the lion.
+        sky(cr, w, kThreeRow, 0xffb86b, 0xfff1b8);
+        sunAt(cr, 350, 58, 34);
+        hills(cr, w, h, kThreeRow - 24, 12, 0.7, 0.3, 0xf0d27a, 3);
+        plateau(cr, w, h, kThreeRow - 14, 0xe8c35a);
+        track(cr, name, w, 0xd9a95a, 0xb9853e, 0xf2d9a0);
+        for (int i = 0; i < 2; ++i) {
+            double x = i == 0 ? 150 : 880, base = 520;
+            Paint::limb(cr, x, base, x + 10, base - 110, 16, C(0x8b5a2b), 3);
+            Paint::ellipse(cr, x + 10, base - 120, 110, 28);
             Paint::fillInk(cr, C(0x6fae3a), 3);
         }
-        cairo_rectangle(cr, 0, h * 0.66, w, h * 0.34);
-        Paint::fill(cr, C(0xf2d27a));
-        grassTufts(cr, w, h * 0.68, h, 70, 71, 0xc9a23a);
+        grassTufts(cr, w, kThreeRow + 40, h, 70, 71, 0xc9a23a);
     } else if (name == "river") {
-        sky(cr, w, h * 0.45, 0x8ad8ff, 0xe6f8ff);
-        clouds(cr, w, 40, 150, 4, 81);
-        hills(cr, w, h, h * 0.45, 20, 1.2, 0.4, 0x7bd05a, 3);
-        // The river across the lower half, with ripples, lily pads and reeds.
-        cairo_move_to(cr, 0, h * 0.55);
-        cairo_curve_to(cr, w * 0.3, h * 0.5, w * 0.6, h * 0.6, w, h * 0.52);
-        cairo_line_to(cr, w, h);
-        cairo_line_to(cr, 0, h);
-        cairo_close_path(cr);
+        // A wooden bridge over the river carries the vehicles; the crocodile swims below.
+        sky(cr, w, kThreeRow, 0x8ad8ff, 0xe6f8ff);
+        clouds(cr, w, 30, 90, 4, 81);
+        hills(cr, w, h, kThreeRow - 20, 16, 1.2, 0.4, 0x7bd05a, 3);
+        cairo_rectangle(cr, -10, kThreeRow - 20, w + 20, h);
         Paint::fillInk(cr, C(0x4fb3e8), 3);
         for (int i = 0; i < 14; ++i) {
             double x = Paint::noise(82, i) * w, y = h * 0.62 + Paint::noise(82, i + 50) * h * 0.35;
             Paint::line(cr, x, y, x + 50, y, 4, C(0xbfe8ff), 0.8);
         }
+        // Piers and arches under the deck.
         for (int i = 0; i < 5; ++i) {
-            double x = 80 + i * 210, y = h * 0.7 + (i % 2) * 80;
+            double x = 20 + i * 250;
+            cairo_new_path(cr);
+            cairo_move_to(cr, x - 24, kThreeRow + 20);
+            cairo_line_to(cr, x - 30, kThreeRow + 130);
+            cairo_line_to(cr, x + 30, kThreeRow + 130);
+            cairo_line_to(cr, x + 24, kThreeRow + 20);
+            cairo_close_path(cr);
+            Paint::fillInk(cr, C(0xb97a3e), 3);
+            Paint::line(cr, x - 40, kThreeRow + 130, x + 40, kThreeRow + 130, 4, C(0xbfe8ff));
+        }
+        // The deck's rail behind the vehicles, then the deck.
+        Paint::line(cr, -10, kThreeRow - 40, w + 10, kThreeRow - 40, 7, C(0x8f5724));
+        for (double x = 10; x < w; x += 64) {
+            Paint::line(cr, x, kThreeRow - 42, x, kThreeRow - 12, 6, C(0x8f5724));
+        }
+        track(cr, name, w, 0xd99a55, 0x8f5724, 0xf0c890);
+        for (double x = 0; x < w; x += 32) {
+            Paint::line(cr, x, kThreeRow - 12, x, kThreeRow + 18, 1.5, C(0xb97a3e));
+        }
+        for (int i = 0; i < 4; ++i) {
+            double x = 80 + i * 260, y = h * 0.72 + (i % 2) * 70;
+            if (x > 440 && x < 900) continue;  // the crocodile swims there
             Paint::ellipse(cr, x, y, 42, 14);
             Paint::fillInk(cr, C(0x5cbf4a), 3);
-        }
-        for (int i = 0; i < 12; ++i) {
-            double x = i < 6 ? 10 + i * 18 : w - 120 + (i - 6) * 18;
-            Paint::limb(cr, x, h * 0.6, x + 4, h * 0.42, 5, C(0x5c9e3a), 2);
-            Paint::ellipse(cr, x + 4, h * 0.44, 5, 14);
-            Paint::fillInk(cr, C(0x8b5a2b), 2);
         }
     } else if (name == "jungle") {
         cairo_rectangle(cr, 0, 0, w, h);
@@ -374,7 +451,9 @@ void sceneAnimalPlace(cairo_t* cr, int w, int h, const std::string& name) {
         cairo_rectangle(cr, 0, h * 0.62, w, h * 0.38);
         Paint::fill(cr, C(0x6ab04c));
         for (int i = 0; i < 10; ++i) ScenePainter::bush(cr, i * 115.0, h * 0.66, 140, 80, 95 + i);
-        grassTufts(cr, w, h * 0.7, h, 60, 96, 0x3f7a2a);
+        grassTufts(cr, w, h * 0.7, kLowRow - 30, 30, 96, 0x3f7a2a);
+        // The elephant's trail: a track of red earth along the bottom.
+        track(cr, name, w, 0xc98a4b, 0x9c6a2e, 0xe0ac70);
     }
 }
 
@@ -633,6 +712,15 @@ void ScenePainter::house(cairo_t* cr, double cx, double baseY, double w, double 
         Paint::roundRect(cr, cx + s * w * 0.24 - w * 0.08, baseY - h * 0.5, w * 0.16, h * 0.15, 3);
         Paint::fillInk(cr, C(0xaee4ff), ink * 0.7);
     }
+}
+
+std::vector<uint8_t> ScenePainter::groundMask(const std::string& name, int w, int h) {
+    Canvas canvas(w, h);
+    standPath(canvas.cr(), name, w);
+    Paint::fill(canvas.cr(), C(0xffffff));
+    std::vector<uint8_t> rgba = canvas.rgba(), mask(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < mask.size(); ++i) mask[i] = rgba[i * 4 + 3];
+    return mask;
 }
 
 bool ScenePainter::scene(cairo_t* cr, int w, int h, const RecipeArgs& a) {
