@@ -209,4 +209,58 @@ TEST_F(PackTest, AnimalGameVehiclesStandOnTheGroundOfTheirPlace) {
     }
 }
 
+TEST_F(PackTest, TownBoardsSitBesideTheirVehiclesAndCoverNoOtherPicture) {
+    ASSERT_TRUE(loadAtlas("smalltown"));
+    PlistValue town = engine::Plist::readAsset("standerThing.plist");
+    // Every touchable object where it rests, by tag.
+    std::map<int, Box> rest;
+    std::map<int, std::string> frameOf;
+    for (const auto& e : town["smalltownImage"].arrayItems()) {
+        int tag = e["tag"].asInt();
+        if (!((tag >= 101 && tag <= 112) || (tag >= 5 && tag <= 9))) continue;
+        SpriteFrame* f = SpriteFrameCache::shared().spriteFrameByName(e["image-h"].asString());
+        ASSERT_NE(f, nullptr) << tag;
+        rest[tag] = inkBox(f, e["x-h"].asInt(), 768 - e["y-h"].asInt());
+        frameOf[tag] = e["image-h"].asString();
+    }
+    // Resting objects keep apart, so no touch starts two of them.
+    for (auto a = rest.begin(); a != rest.end(); ++a) {
+        for (auto b = std::next(a); b != rest.end(); ++b) {
+            EXPECT_FALSE(a->second.overlaps(b->second)) << "tags " << a->first << " " << a->second
+                                                        << " and " << b->first << " " << b->second;
+        }
+    }
+    // Each vehicle's board at the point it appears.
+    const std::map<int, std::pair<const char*, std::pair<int, int>>> boards = {
+        {101, {"s14trainboard.png", {546, 558}}},   {103, {"s14carboard.png", {169, 400}}},
+        {104, {"s14motoboard.png", {779, 611}}},    {105, {"s14busboard.png", {669, 185}}},
+        {106, {"s14bicycleboard.png", {779, 225}}}, {107, {"s14planeboard.png", {595, 735}}},
+    };
+    std::map<int, Box> shown;
+    for (const auto& b : boards) {
+        SpriteFrame* f = SpriteFrameCache::shared().spriteFrameByName(b.second.first);
+        ASSERT_NE(f, nullptr) << b.second.first;
+        Box box = inkBox(f, b.second.second.first, b.second.second.second);
+        SCOPED_TRACE(b.second.first);
+        EXPECT_GE(box.x0, 0) << box;
+        EXPECT_LE(box.x1, 1024) << box;
+        EXPECT_GE(box.y0, 0) << box;
+        EXPECT_LE(box.y1, 768) << box;
+        for (const auto& r : rest) {
+            EXPECT_FALSE(box.overlaps(r.second))
+                << "covers tag " << r.first << " " << r.second << " with " << box;
+        }
+        // Beside its vehicle: its nearest edge within 60 points.
+        const Box& v = rest[b.first];
+        double gapX = std::max({0.0, v.x0 - box.x1, box.x0 - v.x1});
+        double gapY = std::max({0.0, v.y0 - box.y1, box.y0 - v.y1});
+        EXPECT_LE(std::max(gapX, gapY), 60) << "far from its vehicle " << v;
+        shown[b.first] = box;
+    }
+    for (auto a = shown.begin(); a != shown.end(); ++a) {
+        for (auto b = std::next(a); b != shown.end(); ++b)
+            EXPECT_FALSE(a->second.overlaps(b->second)) << a->first << " and " << b->first;
+    }
+}
+
 }  // namespace packtest

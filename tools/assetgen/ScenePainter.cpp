@@ -571,65 +571,108 @@ void sceneParents(cairo_t* cr, int w, int h, int page) {
     }
 }
 
+// The town's upper road, as its near (lower) and far (upper) edges in design y over design x:
+// it carries the car's wheels from (137, 282) by (480, 309) to (1200, 493) and the motorcycle's
+// from (927, 430) by (849, 415) down to (0, 210), both inside it.
+double townRoadEdge(double x, bool far) {
+    static const double xs[] = {-10, 137, 480, 849, 1034};
+    static const double nearY[] = {188, 228, 294, 388, 420};
+    static const double farY[] = {285, 300, 340, 432, 472};
+    const double* ys = far ? farY : nearY;
+    for (int i = 0; i < 4; ++i) {
+        if (x <= xs[i + 1] || i == 3) {
+            double t = (x - xs[i]) / (xs[i + 1] - xs[i]);
+            return ys[i] + (ys[i + 1] - ys[i]) * t;
+        }
+    }
+    return ys[4];
+}
+
+// The railway in design points: a level platform under the resting train (wheels on y 399 from
+// x 300 to 640), then a rising curve onto the line the train climbs, through (950, 590) and out
+// by the top right towards (1300, 690).
+double townRailY(double x) {
+    if (x <= 640) return 399;
+    if (x <= 800) {
+        double t = (x - 640) / 160;  // a smooth start: slope 0 at 640, 0.4 at 800 (hermite)
+        double h01 = -2 * t * t * t + 3 * t * t, h11 = t * t * t - t * t;
+        return 399 + (530 - 399) * h01 + 0.4 * 160 * h11;
+    }
+    if (x <= 950) return 530 + 0.4 * (x - 800);
+    return 590 + (100.0 / 350) * (x - 950);
+}
+
 void sceneTown(cairo_t* cr, int w, int h) {
     auto Y = [h](double dy) { return h - dy; };
-    sky(cr, w, Y(420), 0x7fd3ff, 0xdff6ff);
-    sunAt(cr, 960, Y(720), 40);
-    // Far hills with a few houses, then the railway climbing to the top right.
-    hills(cr, w, h, Y(470), 25, 1.4, 2.0, 0xaee87a, 3);
-    houseRow(cr, w, Y(470), 0.55, 7);
-    cairo_move_to(cr, -10, Y(300));
-    cairo_line_to(cr, 300, Y(330));
-    cairo_curve_to(cr, 500, Y(360), 700, Y(480), w + 10, Y(600));
-    cairo_line_to(cr, w + 10, h + 10);
-    cairo_line_to(cr, -10, h + 10);
+    sky(cr, w, Y(470), 0x7fd3ff, 0xdff6ff);
+    // The sun sits in the free sky between the clouds, away from the train's climb.
+    sunAt(cr, 340, Y(725), 30);
+    // Far hills with a few houses at the left, behind the traffic light and clear of the train.
+    hills(cr, w, h, Y(470), 22, 1.4, 2.0, 0xaee87a, 3);
+    ScenePainter::house(cr, 185, Y(468), 56, 60, 0xffd6e0, 0x2f7fe0);
+    ScenePainter::tree(cr, 228, Y(468), 46, 8);
+    ScenePainter::house(cr, 275, Y(468), 62, 70, 0xfff3d6, 0xff8a2a);
+    // The railway's hill: up from the road to the rails, the rails climbing it.
+    cairo_new_path(cr);
+    cairo_move_to(cr, 260, Y(townRoadEdge(260, true) - 4));
+    cairo_curve_to(cr, 280, Y(392), 290, Y(392), 300, Y(392));
+    for (double x = 300; x <= w + 10; x += 8) cairo_line_to(cr, x, Y(townRailY(x) - 7));
+    cairo_line_to(cr, w + 10, Y(townRoadEdge(w + 10, true) - 4));
+    for (double x = w + 10; x >= 260; x -= 8) cairo_line_to(cr, x, Y(townRoadEdge(x, true) - 4));
+    cairo_close_path(cr);
+    Paint::fillInk(cr, C(0x9be36b), 3);
+    // The lawn between the roads.
+    cairo_new_path(cr);
+    cairo_move_to(cr, -10, Y(180));
+    for (double x = -10; x <= w + 10; x += 8) cairo_line_to(cr, x, Y(townRoadEdge(x, false)));
+    cairo_line_to(cr, w + 10, Y(180));
     cairo_close_path(cr);
     Paint::fillInk(cr, C(0x8fdc64), 3);
-    // The diagonal road of the car and the motorcycle.
-    cairo_move_to(cr, -10, Y(360));
-    cairo_line_to(cr, 180, Y(370));
-    cairo_curve_to(cr, 400, Y(385), 700, Y(460), w + 10, Y(560));
-    cairo_line_to(cr, w + 10, Y(470));
-    cairo_curve_to(cr, 700, Y(375), 400, Y(300), 180, Y(290));
-    cairo_line_to(cr, -10, Y(285));
+    // The upper road of the car and the motorcycle, with dashes along its middle.
+    cairo_new_path(cr);
+    for (double x = -10; x <= w + 10; x += 8) cairo_line_to(cr, x, Y(townRoadEdge(x, false)));
+    for (double x = w + 10; x >= -10; x -= 8) cairo_line_to(cr, x, Y(townRoadEdge(x, true)));
     cairo_close_path(cr);
     Paint::fillInk(cr, C(0x6d7480), 3);
-    for (int i = 0; i < 9; ++i) {
-        double t = (i + 0.5) / 9;
-        double x = t * w, y = 322 + 190 * t * t;
+    for (double x = 30; x < w; x += 95) {
+        double y0 = (townRoadEdge(x, false) + townRoadEdge(x, true)) / 2;
+        double y1 = (townRoadEdge(x + 1, false) + townRoadEdge(x + 1, true)) / 2;
         cairo_save(cr);
-        cairo_translate(cr, x, Y(y));
-        cairo_rotate(cr, -std::atan2(380 * t, w));
-        Paint::roundRect(cr, -22, -3, 44, 6, 3);
+        cairo_translate(cr, x, Y(y0));
+        cairo_rotate(cr, -std::atan2(y1 - y0, 1.0));
+        Paint::roundRect(cr, -20, -3, 40, 6, 3);
         Paint::fill(cr, C(0xfff3b0));
         cairo_restore(cr);
     }
-    // Rails over the road, under the train's wheels where it rests (473, 399), climbing towards
-    // the point where it leaves at the top right (1300, 684); sleepers across.
-    auto railY = [](double x) { return 399 + 0.345 * (x - 473); };
-    const double railAngle = -std::atan(0.345);
-    for (double x = 360; x < 1040; x += 22) {
+    // The station platform under the resting train.
+    Paint::roundRect(cr, 296, Y(398), 352, 22, 5);
+    Paint::fillInk(cr, C(0xd9c3a0), 3);
+    for (double x = 310; x < 640; x += 40) Paint::line(cr, x, Y(396), x, Y(378), 2, C(0xb9a27e));
+    // Sleepers across the rails, then the two rails.
+    for (double x = 300; x < w + 10; x += 20) {
+        double y = townRailY(x), a = std::atan2(townRailY(x + 1) - y, 1.0);
         cairo_save(cr);
-        cairo_translate(cr, x, Y(railY(x)));
-        cairo_rotate(cr, railAngle);
-        Paint::roundRect(cr, -4, -11, 8, 22, 2);
+        cairo_translate(cr, x, Y(y - 2));
+        cairo_rotate(cr, -a);
+        Paint::roundRect(cr, -4, -8, 8, 16, 2);
         Paint::fill(cr, C(0x8b5a2b));
         cairo_restore(cr);
     }
-    for (int k = -1; k <= 1; k += 2) {
+    for (int k = 0; k < 2; ++k) {
         cairo_new_path(cr);
-        cairo_move_to(cr, 360, Y(railY(360)) + k * 7);
-        cairo_line_to(cr, 1040, Y(railY(1040)) + k * 7);
-        Paint::color(cr, C(0x6b7480));
-        cairo_set_line_width(cr, 4);
+        for (double x = 300; x <= w + 10; x += 6)
+            cairo_line_to(cr, x, Y(townRailY(x) - (k ? 5 : 0)));
+        Paint::color(cr, C(0x5b6470));
+        cairo_set_line_width(cr, 3.5);
         cairo_stroke(cr);
     }
-    // The bottom road of the bus and the bicycle.
-    cairo_rectangle(cr, 0, Y(240), w, 14);
-    Paint::fillInk(cr, C(0x9be36b), 2);
-    road(cr, w, Y(215), Y(80), 3);
-    cairo_rectangle(cr, 0, Y(80), w, 80);
-    Paint::fill(cr, C(0x7bd05a));
+    // Buffers at the platform's left end.
+    Paint::roundRect(cr, 290, Y(414), 12, 16, 3);
+    Paint::fillInk(cr, C(0xef4a4a), 2.5);
+    // The bottom road of the bus and the bicycle (wheels on y 94 and 125), and the verge.
+    road(cr, w, Y(180), Y(80), 3);
+    cairo_rectangle(cr, -5, Y(80), w + 10, 80);
+    Paint::fillInk(cr, C(0x7bd05a), 3);
     ScenePainter::flowerPatch(cr, 0, w, Y(70), Y(5), 30, 77);
 }
 
