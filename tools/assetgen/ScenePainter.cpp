@@ -200,13 +200,15 @@ void sceneShop(cairo_t* cr, int w, int h) {
         Paint::roundRect(cr, x, Y(770), 26, Y(240) - Y(770), 6);
         Paint::fillInk(cr, C(0xb97a3e), 3);
     }
-    for (double top : {362.0, 585.0}) {
+    // Plank tops at 396 and 619, where the shelf vehicles' wheels rest (their frames keep the
+    // lower quarter free, see the manifest); the fronts carry the labels hung at 308 and 535.
+    for (double top : {396.0, 619.0}) {
         Paint::roundRect(cr, x0 - 10, Y(top), x1 - x0 + 20, 18, 5);
         Paint::fillInk(cr, C(0xd99a55), 3);
-        Paint::roundRect(cr, x0 - 4, Y(top) + 18, x1 - x0 + 8, 64, 6);
+        Paint::roundRect(cr, x0 - 4, Y(top) + 18, x1 - x0 + 8, 84, 6);
         Paint::fillInk(cr, C(0xc07f3f), 3);
-        for (int i = 0; i < 3; ++i) {
-            Paint::line(cr, x0 + 10, Y(top) + 36 + i * 14, x1 - 10, Y(top) + 38 + i * 14, 1.5,
+        for (int i = 0; i < 4; ++i) {
+            Paint::line(cr, x0 + 10, Y(top) + 36 + i * 16, x1 - 10, Y(top) + 38 + i * 16, 1.5,
                         C(0xa86a30));
         }
     }
@@ -220,16 +222,6 @@ void sceneShop(cairo_t* cr, int w, int h) {
             Paint::line(cr, x, y, x, y + 45, 2, C(0xcdb388));
     }
     Paint::line(cr, 0, Y(240), w, Y(240), 5, C(0xb97a3e));
-    // An arrow on the floor shows the way out, to the right.
-    cairo_move_to(cr, X(560), Y(150));
-    cairo_line_to(cr, X(640), Y(150));
-    cairo_line_to(cr, X(640), Y(170));
-    cairo_line_to(cr, X(690), Y(135));
-    cairo_line_to(cr, X(640), Y(100));
-    cairo_line_to(cr, X(640), Y(120));
-    cairo_line_to(cr, X(560), Y(120));
-    cairo_close_path(cr);
-    Paint::fillInk(cr, C(0xffc928), 3, 0.55);
 }
 
 void sceneFlash(cairo_t* cr, int w, int h) {

@@ -140,7 +140,8 @@ double TextPainter::draw(cairo_t* cr, const std::string& text, double cx, double
     // the logical box horizontally (each line is already centred inside it).
     double x = cx - (logical.x + logical.width / 2.0);
     if (style.maxWidth > 0) x = cx - style.maxWidth / 2.0;
-    double y = cy - (ink.y + ink.height / 2.0);
+    double y =
+        style.centreInk ? cy - (ink.y + ink.height / 2.0) : cy - (logical.y + logical.height / 2.0);
     cairo_save(cr);
     cairo_new_path(cr);
     cairo_move_to(cr, x, y);

@@ -20,6 +20,7 @@ struct TextStyle {
     double outlineWidth = 0;  // 0: no outline
     bool chinese = false;     // use the CJK font first
     bool bold = true;         // labels and headings; running text is regular
+    bool centreInk = true;    // centre the letters' ink on cy; false: one baseline for a size
     double maxWidth = 0;      // wrap (and shrink if a word still does not fit) at this width
     double maxHeight = 0;     // shrink until the block fits this height
 };

@@ -135,9 +135,10 @@ bool UiPainter::labelPlan(int w, int h, const RecipeArgs& a, LabelPlan& plan) {
         plan.h = h - 2 * ink - h * 0.06;
         plan.rim = ink + h * 0.12;
         const std::string& text = en.empty() ? cn : en;
-        plan.texts.push_back({text, w / 2.0, h * 0.47,
-                              textStyle(a.num("textsize", h * 0.5), C(0xffffff), ink * 1.6,
-                                        Paint::ink(), w * 0.9, h * 0.8)});
+        TextStyle t = textStyle(a.num("textsize", h * 0.5), C(0xffffff), ink * 1.6, Paint::ink(),
+                                w * 0.9, h * 0.8);
+        t.centreInk = false;  // "bus" and "bicycle" share their baseline
+        plan.texts.push_back({text, w / 2.0, h * 0.45, t});
         return true;
     }
     if (style == "card") {
@@ -535,9 +536,10 @@ bool UiPainter::ui(cairo_t* cr, int w, int h, const RecipeArgs& a) {
 bool UiPainter::win(cairo_t* cr, int w, int h, const RecipeArgs& a) {
     const std::string name = a.str("name");
     if (name == "veil") {
-        // A soft blue veil with confetti; the game behind still shows through.
+        // A blue veil with confetti: the game behind shows dimly, its focus frame no longer
+        // stands out.
         cairo_rectangle(cr, 0, 0, w, h);
-        Paint::fill(cr, C(0x1b2a5a), 0.45);
+        Paint::fill(cr, C(0x1b2a5a), 0.66);
         static const uint32_t colors[] = {0xffd23f, 0xff7ab6, 0x7ad7ff, 0x9be36b, 0xff8a2a};
         for (int i = 0; i < 90; ++i) {
             double x = Paint::noise(7, i * 3) * w, y = Paint::noise(7, i * 3 + 1) * h;
