@@ -278,9 +278,15 @@ bool FigurePainter::ride(cairo_t* cr, int w, int h, const RecipeArgs& a, int ind
                               : (vk == VehiclePainter::Car) ? g.windows.at(1)
                                                             : g.windows.at(0);
             if (vk == VehiclePainter::Train) {
-                // The driver leans out of the cab's small window.
-                AnimalPainter::drawHead(cr, ak, win.x + win.w * 0.55, win.y + win.h * 0.35,
-                                        win.h * 0.8, p);
+                // The driver looks out of the cab's window, drawn to the cab's scale: the head
+                // a little wider than the window, its top just over the window's frame.
+                cairo_save(cr);
+                cairo_rectangle(cr, win.x - win.w * 0.3, win.y - win.h * 0.35, win.w * 1.6,
+                                win.h * 1.35);
+                cairo_clip(cr);
+                AnimalPainter::drawHead(cr, ak, win.x + win.w * 0.5, win.y + win.h * 0.6,
+                                        win.h * 0.5, p);
+                cairo_restore(cr);
             } else {
                 cairo_save(cr);
                 cairo_rectangle(cr, win.x, win.y, win.w, win.h);

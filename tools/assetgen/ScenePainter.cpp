@@ -238,13 +238,13 @@ void sceneFlash(cairo_t* cr, int w, int h) {
         Paint::star(cr, x, y, 12, 5, 5, i * 0.3);
         Paint::fill(cr, C(0xffd23f), 0.7);
     }
-    // A rug at the bottom.
-    Paint::roundRect(cr, 40, h - 120, w - 80, 160, 60);
-    Paint::fillInk(cr, C(0xff9f43), 3);
-    Paint::roundRect(cr, 70, h - 100, w - 140, 140, 50);
-    Paint::color(cr, C(0xffffff), 0.5);
-    cairo_set_line_width(cr, 5);
-    cairo_stroke(cr);
+    // A low wooden ledge along the bottom, in quiet tones, that the language button stands on.
+    Paint::roundRect(cr, -20, h - 64, w + 40, 90, 18);
+    Paint::fill(cr, C(0xecd3ad));
+    Paint::roundRect(cr, -20, h - 64, w + 40, 14, 7);
+    Paint::fill(cr, C(0xf6e6cc));
+    for (int i = 0; i < 3; ++i)
+        Paint::line(cr, 0, h - 40 + i * 14, w, h - 38 + i * 14, 1.5, C(0xdcbf94));
 }
 
 void scenePuzzle(cairo_t* cr, int w, int h) {
