@@ -266,11 +266,18 @@ void scenePuzzle(cairo_t* cr, int w, int h) {
     Paint::fillInk(cr, C(0xd99a55), 4);
     for (int i = 0; i < 3; ++i)
         Paint::line(cr, 0, top + 30 + i * 50, w, top + 34 + i * 50, 2, C(0xb97a3e));
+    // Each hollow: a lighter well with a dark edge and a dashed white line, so it reads as the
+    // place a piece waits in.
     for (double sx : {177.0, 464.0, 754.0}) {
         Paint::roundRect(cr, sx - 140, h - 99 - 68, 280, 140, 26);
-        Paint::fillInk(cr, C(0xa86a30), 4);
-        Paint::roundRect(cr, sx - 132, h - 99 - 60, 264, 124, 20);
-        Paint::fill(cr, C(0x8f5724));
+        Paint::fillInk(cr, C(0xe8b77a), 4);
+        Paint::roundRect(cr, sx - 130, h - 99 - 58, 260, 120, 20);
+        Paint::color(cr, C(0xffffff), 0.8);
+        cairo_set_line_width(cr, 3);
+        const double dash[] = {12, 8};
+        cairo_set_dash(cr, dash, 2, 0);
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
     }
 }
 
