@@ -501,11 +501,13 @@ void sceneStudy(cairo_t* cr, int w, int h) {
     Paint::vgradient(cr, 0, h, C(0xfff6d8), C(0xffe2b8));
     cairo_fill(cr);
     // Centred at (512, 356): design y of picture row py is 768 - py, shown rows 0..768 hold the
-    // content (the bottom 56 rows are off screen).
-    Paint::roundRect(cr, 50, 40, w - 100, 640, 40);
+    // content (the bottom 56 rows are off screen). The return plate covers design x 901..1031,
+    // y 9..89 (rows 679..759), so the card ends above row 590 and the vehicles parade along rows
+    // 600..676, left of x 880.
+    Paint::roundRect(cr, 50, 36, w - 100, 554, 40);
     Paint::fillInk(cr, C(0xffffff), 5);
-    TextPainter::draw(cr, "Study Target", w / 2.0, 100, ts(56, C(0xef4a4a), 8, C(0xffffff)));
-    TextPainter::draw(cr, "学习目标", w / 2.0, 170, ts(44, C(0x2f7fe0), 6, C(0xffffff)));
+    TextPainter::draw(cr, "Study Target", w / 2.0, 96, ts(56, C(0xef4a4a), 8, C(0xffffff)));
+    TextPainter::draw(cr, "学习目标", w / 2.0, 162, ts(44, C(0x2f7fe0), 6, C(0xffffff)));
     static const char* goals[][2] = {
         {"Know six vehicles by sight and by name", "认识六种交通工具"},
         {"Say their names in English and Chinese", "用中英文说出它们的名字"},
@@ -513,7 +515,7 @@ void sceneStudy(cairo_t* cr, int w, int h) {
         {"Build pictures and explore the town", "拼图画，探索小镇"},
     };
     for (int i = 0; i < 4; ++i) {
-        double y = 250 + i * 100;
+        double y = 236 + i * 88;
         Paint::circle(cr, 120, y + 10, 30);
         Paint::fillInk(cr, Paint::hex(i % 2 ? 0x2fa84f : 0xff8a2a), 4);
         TextPainter::draw(cr, std::to_string(i + 1), 120, y + 10, ts(34, C(0xffffff), 0, C(0)));
@@ -525,14 +527,16 @@ void sceneStudy(cairo_t* cr, int w, int h) {
                                         VehiclePainter::Plane,   VehiclePainter::Train};
     for (int i = 0; i < 6; ++i) {
         VehicleStyle vs;
-        VehiclePainter::draw(cr, all[i], 70 + i * 150, 690, 140, 90, vs);
+        VehiclePainter::draw(cr, all[i], 56 + i * 136, 600, 128, 76, vs);
     }
 }
 
 void sceneParents(cairo_t* cr, int w, int h, int page) {
-    // Only the right half shows on the screen; the text goes there.
+    // Only the right half shows on the screen; the text goes there. Headings are bold, running
+    // text regular. The first screen shows rows 0..768 of page 1: its last paragraph ends above
+    // row 660 and a pair of chevrons over "more below" says the page goes on; the Chinese part
+    // starts on the next screen.
     double x0 = w / 2.0, cw = w / 2.0;
-    double visibleTop = page == 1 ? 0 : 0, visibleBottom = page == 1 ? 2165 : h / 2.0;
     cairo_rectangle(cr, x0, 0, cw, h);
     Paint::fill(cr, C(0xfffaf0));
     static const char* paras[] = {
@@ -549,16 +553,36 @@ void sceneParents(cairo_t* cr, int w, int h, int page) {
         "let your child show you the town.",
         "和孩子一起玩：大声说出交通工具的名字，问问小动物们坐什么回家，让孩子带您逛逛小镇。",
     };
-    double y = visibleTop + 120;
+    double y = 110;
     int n = sizeof(paras) / sizeof(paras[0]);
     for (int i = (page == 1 ? 0 : 5); i < (page == 1 ? 5 : n); ++i) {
         bool head = (i == 0 || i == 3);
-        TextStyle t = ts(head ? 44 : 32, head ? C(0xef4a4a) : C(0x3b2a2a), 0, C(0), cw - 120, 0);
+        if (page == 1 && i == 3) {
+            // The end of the first screen: the hint that the page scrolls on.
+            const double cx = x0 + cw / 2;
+            for (int k = 0; k < 2; ++k) {
+                double cy = 690 + k * 20;
+                cairo_new_path(cr);
+                cairo_move_to(cr, cx - 26, cy - 10);
+                cairo_line_to(cr, cx, cy + 10);
+                cairo_line_to(cr, cx + 26, cy - 10);
+                Paint::color(cr, C(0xef4a4a), k ? 1.0 : 0.5);
+                cairo_set_line_width(cr, 7);
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                cairo_stroke(cr);
+            }
+            TextStyle more = ts(24, C(0xb0876a), 0, C(0));
+            more.bold = false;
+            TextPainter::draw(cr, "more below  ·  向下看", cx, 748, more);
+            y = 860;
+        }
+        TextStyle t = ts(head ? 44 : 30, head ? C(0xef4a4a) : C(0x3b2a2a), 0, C(0), cw - 120, 0);
+        t.bold = head;
         double tw, th;
         TextPainter::measure(cr, paras[i], t, tw, th);
         TextPainter::draw(cr, paras[i], x0 + cw / 2, y + th / 2, t);
-        y += th + 60;
-        if (y > visibleBottom - 100) break;
+        y += th + (head ? 36 : 56);
     }
     const VehiclePainter::Kind all[] = {VehiclePainter::Bicycle, VehiclePainter::Motorcycle,
                                         VehiclePainter::Car,     VehiclePainter::Bus,

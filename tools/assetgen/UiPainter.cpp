@@ -285,9 +285,23 @@ bool UiPainter::menuButton(cairo_t* cr, int w, int h, const RecipeArgs& a) {
         cairo_close_path(cr);
         Paint::fillInk(cr, C(0xffffff), ink);
         Paint::line(cr, bx, by - bs * 0.6, bx, by + bs * 0.8, ink, Paint::ink());
-        TextPainter::draw(
-            cr, text, w * 0.58, h * 0.46 + lift,
-            textStyle(h * 0.36, C(0xffffff), ink * 1.6, Paint::ink(), w * 0.68, h * 0.6));
+        // The words right of the book, clear of it: the English on top, its Chinese below, each
+        // at a label's size (the text splits at its first Chinese character).
+        size_t cut = 0;
+        while (cut < text.size() && static_cast<unsigned char>(text[cut]) < 0x80) ++cut;
+        std::string en = text.substr(0, cut), cn = text.substr(cut);
+        while (!en.empty() && en.back() == ' ') en.pop_back();
+        const double tx = (bx + bs * 1.1 + ink * 4 + w - ink * 6) / 2,
+                     tw = w - ink * 6 - bx - bs * 1.1 - ink * 4;
+        if (cn.empty()) {
+            TextPainter::draw(cr, en, tx, h * 0.46 + lift,
+                              textStyle(h * 0.3, C(0xffffff), ink * 1.6, Paint::ink(), tw, 0));
+        } else {
+            TextPainter::draw(cr, en, tx, h * 0.32 + lift,
+                              textStyle(h * 0.28, C(0xffffff), ink * 1.6, Paint::ink(), tw, 0));
+            TextPainter::draw(cr, cn, tx, h * 0.62 + lift,
+                              textStyle(h * 0.24, C(0xffffff), ink * 1.4, Paint::ink(), tw, 0));
+        }
         return true;
     }
     double r = std::fmin(w, h) / 2.0 - ink;
@@ -342,10 +356,12 @@ bool UiPainter::ui(cairo_t* cr, int w, int h, const RecipeArgs& a) {
         roundFace(cr, w / 2.0, h / 2.0 - 2, w / 2.0 - ink, C(0x2f7fe0), false);
         arrow(cr, w / 2.0, h / 2.0 - 3, w * 0.45, -1, C(0xffffff), ink);
     } else if (name == "returnplate") {
-        // A plate with the remote's back arrow: a curved arrow pointing left.
-        Paint::roundRect(cr, ink, ink, w - 2 * ink, h - 2 * ink, h * 0.3);
+        // A plate with the remote's back arrow: a curved arrow pointing left. "right" keeps that
+        // many pixels free at the right, for a plate whose sprite reaches past the screen's edge.
+        const double right = a.num("right", 0);
+        Paint::roundRect(cr, ink, ink, w - 2 * ink - right, h - 2 * ink, h * 0.3);
         Paint::fillInk(cr, C(0xffc928), ink);
-        double cx = w / 2.0, cy = h / 2.0, r = h * 0.22;
+        double cx = (w - right) / 2.0, cy = h / 2.0, r = h * 0.22;
         cairo_new_path(cr);
         cairo_arc(cr, cx + r * 0.2, cy + r * 0.1, r, -M_PI * 0.5, M_PI * 0.6);
         Paint::color(cr, Paint::ink());
