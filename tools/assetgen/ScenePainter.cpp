@@ -494,6 +494,68 @@ void sceneCurtain(cairo_t* cr, int w, int h) {
         Paint::circle(cr, w * i / 12.0, 96, 9);
         Paint::fillInk(cr, C(0xffc928), 2.5);
     }
+    // What the buttons lead to, painted on the stage: the story's animals wait in the wings
+    // for the next episode (the next button above the right drape), a rewind reel hangs under
+    // the replay button above the left drape, and a lit path runs to the home door at the
+    // bottom right.
+    auto sign = [&](double cx, double cy, bool forward) {
+        Paint::line(cr, cx - 40, 104, cx - 40, cy - 30, 3, C(0xffc928));
+        Paint::line(cr, cx + 40, 104, cx + 40, cy - 30, 3, C(0xffc928));
+        Paint::roundRect(cr, cx - 62, cy - 34, 124, 68, 14);
+        Paint::fillInk(cr, C(0xfff3d6), 3);
+        if (forward) {
+            // A film strip with a play mark.
+            Paint::roundRect(cr, cx - 44, cy - 20, 88, 40, 4);
+            Paint::fillInk(cr, C(0x3b3b46), 2);
+            for (int k = 0; k < 5; ++k) {
+                Paint::roundRect(cr, cx - 40 + k * 18, cy - 17, 8, 5, 1);
+                Paint::roundRect(cr, cx - 40 + k * 18, cy + 12, 8, 5, 1);
+                Paint::fill(cr, C(0xffffff));
+            }
+            cairo_move_to(cr, cx - 8, cy - 9);
+            cairo_line_to(cr, cx + 12, cy);
+            cairo_line_to(cr, cx - 8, cy + 9);
+            cairo_close_path(cr);
+            Paint::fill(cr, C(0xffc928));
+        } else {
+            // A reel with an arrow turning back.
+            Paint::circle(cr, cx, cy, 24);
+            Paint::fillInk(cr, C(0x3b3b46), 2);
+            for (int k = 0; k < 5; ++k) {
+                double t = k * 2 * M_PI / 5;
+                Paint::circle(cr, cx + std::cos(t) * 13, cy + std::sin(t) * 13, 5);
+                Paint::fill(cr, C(0xfff3d6));
+            }
+            cairo_new_path(cr);
+            cairo_arc_negative(cr, cx, cy, 32, -0.3, -2.6);
+            Paint::color(cr, C(0xef4a4a));
+            cairo_set_line_width(cr, 5);
+            cairo_stroke(cr);
+            double ax = cx + 32 * std::cos(-2.6), ay = cy + 32 * std::sin(-2.6);
+            cairo_move_to(cr, ax - 9, ay + 8);
+            cairo_line_to(cr, ax + 3, ay - 10);
+            cairo_line_to(cr, ax + 11, ay + 8);
+            cairo_close_path(cr);
+            Paint::fill(cr, C(0xef4a4a));
+        }
+    };
+    sign(80, 220, false);
+    sign(926, 220, true);
+    // The cast: the six animals of the story in a row at the back of the stage, in story order,
+    // looking towards the next button.
+    const AnimalPainter::Kind cast[] = {AnimalPainter::Mouse,     AnimalPainter::Dog,
+                                        AnimalPainter::Cat,       AnimalPainter::Lion,
+                                        AnimalPainter::Crocodile, AnimalPainter::Elephant};
+    for (int k = 0; k < 6; ++k) {
+        AnimalPose p;
+        p.lookX = 0.5;
+        AnimalPainter::drawHead(cr, cast[k], 335 + k * 71, h * 0.82 - 36, 27, p);
+    }
+    // A lit path across the floor to the home door at the bottom right.
+    for (int k = 0; k < 6; ++k) {
+        Paint::ellipse(cr, 520 + k * 62, h * 0.92 + k * 4, 24, 8);
+        Paint::fill(cr, C(0xfff2a0), 0.55);
+    }
 }
 
 void sceneStudy(cairo_t* cr, int w, int h) {
