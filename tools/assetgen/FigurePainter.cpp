@@ -16,9 +16,12 @@ Rgb C(uint32_t v) {
     return Paint::hex(v);
 }
 
-// The shop frames: the animal stands in the frame's left 224 pixels with its feet on y 232 (the
-// floor at design y 0); the cart's basket spans x 282..410 and its wheels touch the same floor.
-const double kFloorY = 232;
+// The shop frames (512 x 256 at (302, 103), so frame (x, y) is design (x + 46, 231 - y)): the
+// animal stands in the frame's left 224 pixels with its feet on y 216 (design 15, above the
+// screen's bottom edge); the cart's wheels touch the same floor. Its basket spans frame x
+// 234..424 and y 111..197 (design 280..470 and 34..120): a held vehicle shown in the cart at
+// 0.8 scale centred on (365..385, 60) covers design 279..471 and 37..118, inside it.
+const double kFloorY = 216;
 const double kAnimalTop = 14;
 
 AnimalPose shopPose(const std::string& pose, int index) {
@@ -102,9 +105,12 @@ AnimalPose storyPose(const std::string& pose, int i) {
             p.headTilt = 8;
         }
     } else if (pose == "headno") {
+        // The refusal ends on frame 1, which then stays on screen (also after the right answer):
+        // frame 1 is the calm, smiling face; frames 2 and 3 shake the head one way, then the other.
+        if (i <= 1) return p;
         p.worried = true;
         p.mouth = -1;
-        double d = (i == 1) ? -1 : (i == 3 ? 1 : 0);
+        double d = (i == 2) ? -1 : 1;
         p.headShift = 8 * d;
         p.headTilt = 9 * d;
         p.lookX = 0.7 * d;
@@ -123,6 +129,8 @@ AnimalPose storyPose(const std::string& pose, int i) {
             p.armR = 120;
         }
     } else if (pose == "pawno") {
+        // Frame 1 ends the refusal and stays: calm and smiling, the paw down.
+        if (i <= 1) return p;
         p.worried = true;
         p.mouth = -1;
         p.armR = (i == 2) ? 135 : 100;
@@ -164,24 +172,27 @@ bool FigurePainter::shopCart(cairo_t* cr, int, int, const RecipeArgs& a, int ind
     double hx, hy;
     shopHand(k, hx, hy);
     const double ink = 3.2;
-    const double bx0 = 280, bx1 = 412, by0 = 118, by1 = 206;
+    const double bx0 = 234, bx1 = 424, by0 = 111, by1 = 197;
+    const double wheelL = bx0 + 34, wheelR = bx1 - 30;
     cairo_save(cr);
     // Stopping: the cart rocks about its front wheel (frames shown 3, 2, 1).
     double tilt = 0;
     if (a.str("anim") == "stop") tilt = index == 3 ? 4 : (index == 2 ? -2.5 : 0);
-    cairo_translate(cr, 396, kFloorY);
+    cairo_translate(cr, wheelR, kFloorY);
     cairo_rotate(cr, tilt * M_PI / 180);
-    cairo_translate(cr, -396, -kFloorY);
+    cairo_translate(cr, -wheelR, -kFloorY);
     Rgb col = cartColor(k);
     // Handle from the basket back to the animal's hand.
     Paint::limb(cr, bx0 + 4, by0 + 6, hx + 6, hy, 7, C(0xc9d1d8), ink * 0.8);
     Paint::circle(cr, hx + 4, hy, 7);
     Paint::fillInk(cr, col, ink * 0.8);
     // Chassis and wheels.
-    Paint::limb(cr, bx0 + 14, by1, 300, kFloorY - 10, 5, C(0x9aa3ad), ink * 0.6);
-    Paint::limb(cr, bx1 - 14, by1, 396, kFloorY - 10, 5, C(0x9aa3ad), ink * 0.6);
-    VehiclePainter::wheel(cr, 300, kFloorY - 10, 10, 0.4 * index, 4, 0.5, C(0xd5dde4), ink * 0.8);
-    VehiclePainter::wheel(cr, 396, kFloorY - 10, 10, 0.4 * index, 4, 0.5, C(0xd5dde4), ink * 0.8);
+    Paint::limb(cr, bx0 + 14, by1, wheelL, kFloorY - 10, 5, C(0x9aa3ad), ink * 0.6);
+    Paint::limb(cr, bx1 - 14, by1, wheelR, kFloorY - 10, 5, C(0x9aa3ad), ink * 0.6);
+    VehiclePainter::wheel(cr, wheelL, kFloorY - 10, 10, 0.4 * index, 4, 0.5, C(0xd5dde4),
+                          ink * 0.8);
+    VehiclePainter::wheel(cr, wheelR, kFloorY - 10, 10, 0.4 * index, 4, 0.5, C(0xd5dde4),
+                          ink * 0.8);
     // The basket: a wire mesh with a coloured rim, open enough to show what is inside.
     cairo_move_to(cr, bx0, by0);
     cairo_line_to(cr, bx1, by0);
@@ -267,9 +278,15 @@ bool FigurePainter::ride(cairo_t* cr, int w, int h, const RecipeArgs& a, int ind
                               : (vk == VehiclePainter::Car) ? g.windows.at(1)
                                                             : g.windows.at(0);
             if (vk == VehiclePainter::Train) {
-                // The driver leans out of the cab's small window.
-                AnimalPainter::drawHead(cr, ak, win.x + win.w * 0.55, win.y + win.h * 0.35,
-                                        win.h * 0.8, p);
+                // The driver looks out of the cab's window, drawn to the cab's scale: the head
+                // a little wider than the window, its top just over the window's frame.
+                cairo_save(cr);
+                cairo_rectangle(cr, win.x - win.w * 0.3, win.y - win.h * 0.35, win.w * 1.6,
+                                win.h * 1.35);
+                cairo_clip(cr);
+                AnimalPainter::drawHead(cr, ak, win.x + win.w * 0.5, win.y + win.h * 0.6,
+                                        win.h * 0.5, p);
+                cairo_restore(cr);
             } else {
                 cairo_save(cr);
                 cairo_rectangle(cr, win.x, win.y, win.w, win.h);
@@ -305,30 +322,34 @@ bool FigurePainter::animal(cairo_t* cr, int w, int h, const RecipeArgs& a, int i
     return true;
 }
 
-bool FigurePainter::bubble(cairo_t* cr, int w, int h, const RecipeArgs& a, int index) {
+bool FigurePainter::bubble(cairo_t* cr, int, int, const RecipeArgs& a, int index) {
     const bool open = a.str("anim") == "open";
     double grow = open ? (index == 1 ? 0 : (index == 2 ? 0.4 : (index == 3 ? 0.75 : 1.0))) : 1.0;
     double wob = open ? 0 : (index - 2) * 0.03;
     const double ink = 3.5;
+    // The cloud's centre is design (388, 236) on both sprites: the opening one stands at
+    // (379, 278), the wobbling one at (392, 270), each 260 x 200.
+    const double cx = open ? 139 : 126, cy = open ? 142 : 134;
+    const double rx = 100, ry = 47;
     // Trailing puffs towards the animal's head at the bottom left.
-    Paint::circle(cr, 18, h - 14, 8);
+    Paint::circle(cr, cx - 112, cy + 54, 8);
     Paint::fillInk(cr, C(0xffffff), ink * 0.8);
     if (!open || index >= 2) {
-        Paint::circle(cr, 42, h - 36, 13);
+        Paint::circle(cr, cx - 90, cy + 40, 12);
         Paint::fillInk(cr, C(0xffffff), ink * 0.8);
     }
     if (grow > 0) {
-        double cx = w * 0.52, cy = h * 0.47;
         cairo_save(cr);
         cairo_translate(cr, cx, cy);
         cairo_scale(cr, grow * (1 + wob), grow * (1 - wob));
-        int bumps = 10;
-        double rx = w * 0.34, ry = h * 0.29, br = h * 0.14;
+        // Bumps on an ellipse inside the outline, so the cloud keeps within rx x ry.
+        const int bumps = 12;
+        const double br = 20;
         for (int k = 0; k < bumps; ++k) {
             double t = k * 2 * M_PI / bumps + (open ? 0 : index * 0.15);
-            Paint::circle(cr, std::cos(t) * rx, std::sin(t) * ry, br);
+            Paint::circle(cr, std::cos(t) * (rx - br), std::sin(t) * (ry - br), br);
         }
-        Paint::ellipse(cr, 0, 0, rx, ry);
+        Paint::ellipse(cr, 0, 0, rx - 6, ry - 6);
         Paint::fillInkUnion(cr, C(0xffffff), ink / std::fmax(grow, 0.3));
         cairo_restore(cr);
     }

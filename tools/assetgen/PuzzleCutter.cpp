@@ -20,6 +20,57 @@ int roundEven(int v) {
     return v % 2 ? v + 1 : v;
 }
 
+// A part of a vehicle drawing in its own units (x 0 .. 100 x aspect, y 0 .. 100 down, before
+// mirroring): a box, or the ellipse inside it. A pixel belongs to the first part that holds it.
+struct Part {
+    double x0, y0, x1, y1;
+    bool round;
+};
+
+// The pieces a child recognises: the wheels, the cab, the body's front and back, the wings, the
+// tail. Boxes reach past the drawing so that every pixel falls into one of them.
+std::vector<Part> partsOf(VehiclePainter::Kind kind) {
+    switch (kind) {
+        case VehiclePainter::Bicycle:
+            return {{2, 39, 66, 103, true},       // back wheel
+                    {94, 39, 158, 103, true},     // front wheel
+                    {-20, -20, 80, 130, false},   // saddle and back of the frame
+                    {80, -20, 190, 130, false}};  // handlebar, basket and fork
+        case VehiclePainter::Motorcycle:
+            return {{3, 49, 57, 103, true},       // back wheel
+                    {89, 49, 143, 103, true},     // front wheel
+                    {-20, -20, 74, 130, false},   // seat and exhaust
+                    {74, -20, 170, 130, false}};  // tank, fork and headlight
+        case VehiclePainter::Car:
+            return {{27, 60, 69, 102, true},       // back wheel (the front one takes more arch)
+                    {129, 58, 175, 104, true},     // front wheel
+                    {30, -20, 170, 42, false},     // roof and windows
+                    {-20, -20, 100, 130, false},   // back of the body
+                    {100, -20, 230, 130, false}};  // bonnet and front
+        case VehiclePainter::Bus:
+            return {{19, 65, 61, 107, true},     // back wheel
+                    {117, 65, 159, 107, true},   // front wheel
+                    {-20, -20, 88, 50, false},   // back windows
+                    {88, -20, 200, 50, false},   // front windows and windscreen
+                    {-20, 50, 88, 130, false},   // back of the lower body
+                    {88, 50, 200, 130, false}};  // door and front bumper
+        case VehiclePainter::Plane:
+            return {{-20, -20, 46, 130, false},    // tail fin, tail plane and tail wheel
+                    {56, 67, 128, 130, false},     // landing gear
+                    {46, -20, 84, 67, false},      // back of the cabin
+                    {84, -20, 118, 67, false},     // front of the cabin and the wing
+                    {118, -20, 190, 130, false}};  // cockpit, nose and propeller
+        case VehiclePainter::Train:
+            return {{-20, -20, 62, 66, false},    // cab
+                    {62, -20, 132, 66, false},    // boiler, dome and chimney
+                    {132, -20, 200, 66, false},   // smokebox, lamp and cowcatcher
+                    {-20, 66, 62, 130, false},    // back wheels
+                    {62, 66, 112, 130, false},    // middle wheels
+                    {112, 66, 200, 130, false}};  // front wheels
+    }
+    return {};
+}
+
 }  // namespace
 
 bool PuzzleCutter::cut(const PuzzleCut& plan, std::string& error) {
@@ -34,7 +85,7 @@ bool PuzzleCutter::cut(const PuzzleCut& plan, std::string& error) {
     Canvas canvas(W, H);
     VehicleStyle style;
     style.mirror = plan.mirror;
-    VehiclePainter::draw(canvas.cr(), kind, 0, 0, W, H, style);
+    const VehicleGeometry geo = VehiclePainter::draw(canvas.cr(), kind, 0, 0, W, H, style);
     std::vector<uint8_t> pic = canvas.rgba();
 
     // The silhouette: the picture's alpha in one dark colour.
@@ -82,7 +133,37 @@ bool PuzzleCutter::cut(const PuzzleCut& plan, std::string& error) {
         }
     }
     std::vector<int> label(static_cast<size_t>(W) * H);
-    for (int y = 0; y < H; ++y) {
+    // A vehicle with a part map of as many parts as the plan's cells is cut along its parts;
+    // any other plan in rows of knobbed cells.
+    const std::vector<Part> parts = partsOf(kind);
+    const bool byParts = static_cast<int>(parts.size()) == cells;
+    if (byParts) {
+        // The drawing's transform: units (u, v) land on (boxX + s (2 + u), boxY + s (2 + v)),
+        // u counted from the right when mirrored.
+        const double sc = geo.riderScale, span = VehiclePainter::aspect(kind) * 100;
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                double u = (x + 0.5 - geo.boxX) / sc - 2, v = (y + 0.5 - geo.boxY) / sc - 2;
+                if (plan.mirror) u = span - u;
+                int l = cells - 1;
+                for (size_t k = 0; k < parts.size(); ++k) {
+                    const Part& q = parts[k];
+                    bool in = u >= q.x0 && u < q.x1 && v >= q.y0 && v < q.y1;
+                    if (in && q.round) {
+                        double rx = (q.x1 - q.x0) / 2, ry = (q.y1 - q.y0) / 2;
+                        double du = (u - q.x0 - rx) / rx, dv = (v - q.y0 - ry) / ry;
+                        in = du * du + dv * dv <= 1;
+                    }
+                    if (in) {
+                        l = static_cast<int>(k);
+                        break;
+                    }
+                }
+                label[static_cast<size_t>(y) * W + x] = l;
+            }
+        }
+    }
+    for (int y = 0; y < H && !byParts; ++y) {
         int r = std::min(rows - 1, y * rows / H);
         while (r > 0 && y < rowTop(r)) --r;
         while (r < rows - 1 && y >= rowTop(r + 1)) ++r;
@@ -223,15 +304,28 @@ bool PuzzleCutter::cut(const PuzzleCut& plan, std::string& error) {
             }
         }
         piece.big = Canvas::rotateClockwise(up, pw, ph);
-        // The tray copy, scaled to fit a slot, padded, turned.
-        double s = std::min({double(kSmallMaxW) / pw, double(kSmallMaxH) / ph, 1.0});
-        int sw = roundEven(std::max(kSmallMinW, static_cast<int>(std::ceil(pw * s))));
-        int sh = roundEven(std::max(kSmallMinH, static_cast<int>(std::ceil(ph * s))));
+        // The tray copy, scaled to fit a slot, padded, turned; a white rim inside a dark line
+        // sets it off from the wooden tray.
+        const int rim = 4;
+        double s = std::min(
+            {double(kSmallMaxW - 2 * rim - 2) / pw, double(kSmallMaxH - 2 * rim - 2) / ph, 1.0});
+        int sw = roundEven(std::max(kSmallMinW, static_cast<int>(std::ceil(pw * s)) + 2 * rim));
+        int sh = roundEven(std::max(kSmallMinH, static_cast<int>(std::ceil(ph * s)) + 2 * rim));
         Canvas src(pw, ph, up);
         Canvas dst(sw, sh);
         cairo_t* cr = dst.cr();
         cairo_translate(cr, (sw - pw * s) / 2, (sh - ph * s) / 2);
         cairo_scale(cr, s, s);
+        const double step = 1 / s;
+        for (int ring = 0; ring < 2; ++ring) {
+            const double r = (ring == 0 ? 3.5 : 2.0) * step;
+            for (int k = 0; k < 16; ++k) {
+                const double t = k * M_PI / 8;
+                cairo_set_source_rgb(cr, ring == 0 ? 59 / 255.0 : 1, ring == 0 ? 42 / 255.0 : 1,
+                                     ring == 0 ? 42 / 255.0 : 1);
+                cairo_mask_surface(cr, src.surface(), r * std::cos(t), r * std::sin(t));
+            }
+        }
         cairo_set_source_surface(cr, src.surface(), 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
         cairo_paint(cr);

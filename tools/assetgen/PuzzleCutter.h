@@ -1,13 +1,16 @@
 #pragma once
 // Cuts a vehicle picture into jigsaw pieces for the puzzle.
 //
-// The picture stands on its shadow at (552, 318). Cells come in rows; neighbouring cells are
-// joined by round knobs. Each pixel of the picture belongs to exactly one piece, so the placed
-// pieces rebuild the picture without seams. For each piece the cutter gives:
+// The picture stands on its shadow at (552, 318). The pieces follow the vehicle's own parts
+// (wheels, cab, body, wings) when its part map has as many parts as the plan has cells;
+// otherwise cells come in rows, joined by round knobs. Each pixel of the picture belongs to
+// exactly one piece, so the placed pieces rebuild the picture without seams. For each piece the
+// cutter gives:
 //   big:   the piece at full size, stored turned 90 degrees clockwise (the game turns a dealt
 //          piece 270 degrees clockwise, so it shows upright in the finished picture);
-//   small: a smaller copy that fits a tray slot (250 x 130 upright), turned the same way, padded
-//          to at least 100 x 60 so the remote's Enter test points fall inside it;
+//   small: a smaller copy that fits a tray slot (250 x 130 upright), rimmed in white and ink,
+//          turned the same way, padded to at least 100 x 60 so the remote's Enter test points
+//          fall inside it;
 //   line:  the piece's outline, upright, the same size and place as the upright big piece;
 // and its place: the centre of the upright piece in design points.
 

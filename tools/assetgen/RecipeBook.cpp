@@ -36,10 +36,12 @@ bool vehicle(cairo_t* cr, int w, int h, const ImageEntry& e) {
         st.smoke = 0.3;
     }
     // Small pictures keep a little margin so the ink is not cut at the frame's edge.
-    // "lift" leaves that many pixels free under the wheels.
+    // "lift" leaves that many pixels free under the wheels, "top" above the vehicle and "side"
+    // at each side: the frame keeps its size while the vehicle sits where its screen needs it.
     double m = std::max(2.0, std::min(w, h) * 0.02);
-    double lift = e.args.num("lift", 0);
-    VehiclePainter::draw(cr, kind, m, m, w - 2 * m, h - 2 * m - lift, st);
+    double lift = e.args.num("lift", 0), top = e.args.num("top", 0), side = e.args.num("side", 0);
+    VehiclePainter::draw(cr, kind, m + side, m + top, w - 2 * (m + side), h - 2 * m - lift - top,
+                         st);
     return true;
 }
 

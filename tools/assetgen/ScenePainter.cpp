@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AnimalPainter.h"
+#include "Canvas.h"
 #include "Paint.h"
 #include "TextPainter.h"
 #include "VehiclePainter.h"
@@ -199,13 +200,15 @@ void sceneShop(cairo_t* cr, int w, int h) {
         Paint::roundRect(cr, x, Y(770), 26, Y(240) - Y(770), 6);
         Paint::fillInk(cr, C(0xb97a3e), 3);
     }
-    for (double top : {362.0, 585.0}) {
+    // Plank tops at 396 and 619, where the shelf vehicles' wheels rest (their frames keep the
+    // lower quarter free, see the manifest); the fronts carry the labels hung at 308 and 535.
+    for (double top : {396.0, 619.0}) {
         Paint::roundRect(cr, x0 - 10, Y(top), x1 - x0 + 20, 18, 5);
         Paint::fillInk(cr, C(0xd99a55), 3);
-        Paint::roundRect(cr, x0 - 4, Y(top) + 18, x1 - x0 + 8, 64, 6);
+        Paint::roundRect(cr, x0 - 4, Y(top) + 18, x1 - x0 + 8, 84, 6);
         Paint::fillInk(cr, C(0xc07f3f), 3);
-        for (int i = 0; i < 3; ++i) {
-            Paint::line(cr, x0 + 10, Y(top) + 36 + i * 14, x1 - 10, Y(top) + 38 + i * 14, 1.5,
+        for (int i = 0; i < 4; ++i) {
+            Paint::line(cr, x0 + 10, Y(top) + 36 + i * 16, x1 - 10, Y(top) + 38 + i * 16, 1.5,
                         C(0xa86a30));
         }
     }
@@ -219,16 +222,6 @@ void sceneShop(cairo_t* cr, int w, int h) {
             Paint::line(cr, x, y, x, y + 45, 2, C(0xcdb388));
     }
     Paint::line(cr, 0, Y(240), w, Y(240), 5, C(0xb97a3e));
-    // An arrow on the floor shows the way out, to the right.
-    cairo_move_to(cr, X(560), Y(150));
-    cairo_line_to(cr, X(640), Y(150));
-    cairo_line_to(cr, X(640), Y(170));
-    cairo_line_to(cr, X(690), Y(135));
-    cairo_line_to(cr, X(640), Y(100));
-    cairo_line_to(cr, X(640), Y(120));
-    cairo_line_to(cr, X(560), Y(120));
-    cairo_close_path(cr);
-    Paint::fillInk(cr, C(0xffc928), 3, 0.55);
 }
 
 void sceneFlash(cairo_t* cr, int w, int h) {
@@ -245,13 +238,13 @@ void sceneFlash(cairo_t* cr, int w, int h) {
         Paint::star(cr, x, y, 12, 5, 5, i * 0.3);
         Paint::fill(cr, C(0xffd23f), 0.7);
     }
-    // A rug at the bottom.
-    Paint::roundRect(cr, 40, h - 120, w - 80, 160, 60);
-    Paint::fillInk(cr, C(0xff9f43), 3);
-    Paint::roundRect(cr, 70, h - 100, w - 140, 140, 50);
-    Paint::color(cr, C(0xffffff), 0.5);
-    cairo_set_line_width(cr, 5);
-    cairo_stroke(cr);
+    // A low wooden ledge along the bottom, in quiet tones, that the language button stands on.
+    Paint::roundRect(cr, -20, h - 64, w + 40, 90, 18);
+    Paint::fill(cr, C(0xecd3ad));
+    Paint::roundRect(cr, -20, h - 64, w + 40, 14, 7);
+    Paint::fill(cr, C(0xf6e6cc));
+    for (int i = 0; i < 3; ++i)
+        Paint::line(cr, 0, h - 40 + i * 14, w, h - 38 + i * 14, 1.5, C(0xdcbf94));
 }
 
 void scenePuzzle(cairo_t* cr, int w, int h) {
@@ -273,32 +266,97 @@ void scenePuzzle(cairo_t* cr, int w, int h) {
     Paint::fillInk(cr, C(0xd99a55), 4);
     for (int i = 0; i < 3; ++i)
         Paint::line(cr, 0, top + 30 + i * 50, w, top + 34 + i * 50, 2, C(0xb97a3e));
+    // Each hollow: a lighter well with a dark edge and a dashed white line, so it reads as the
+    // place a piece waits in.
     for (double sx : {177.0, 464.0, 754.0}) {
         Paint::roundRect(cr, sx - 140, h - 99 - 68, 280, 140, 26);
-        Paint::fillInk(cr, C(0xa86a30), 4);
-        Paint::roundRect(cr, sx - 132, h - 99 - 60, 264, 124, 20);
-        Paint::fill(cr, C(0x8f5724));
+        Paint::fillInk(cr, C(0xe8b77a), 4);
+        Paint::roundRect(cr, sx - 130, h - 99 - 58, 260, 120, 20);
+        Paint::color(cr, C(0xffffff), 0.8);
+        cairo_set_line_width(cr, 3);
+        const double dash[] = {12, 8};
+        cairo_set_dash(cr, dash, 2, 0);
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+    }
+}
+
+// The animal games stand their vehicles on a row: the two-vehicle games' wheels touch picture
+// row 325 (vehicles of 190 centred on design y 528), the lion's and the crocodile's row 283
+// (165 high on y 562), the elephant's row 683 (on y 164). Each place draws, under that row, a
+// surface that belongs in it, wider than the vehicles.
+const double kTwoRow = 325, kThreeRow = 283, kLowRow = 683;
+
+// The path of the surface the vehicles of a place stand on (a road over a hill, a garden path, a
+// savanna track, a bridge, a jungle track), in picture pixels; empty for other names.
+void standPath(cairo_t* cr, const std::string& name, int w) {
+    cairo_new_path(cr);
+    double top = 0, bottom = 0;
+    if (name == "meadow" || name == "park" || name == "garden") {
+        top = kTwoRow - 14;
+        bottom = kTwoRow + 22;
+    } else if (name == "savanna" || name == "river") {
+        top = kThreeRow - 14;
+        bottom = kThreeRow + 20;
+    } else if (name == "jungle") {
+        top = kLowRow - 16;
+        bottom = kLowRow + 26;
+    } else {
+        return;
+    }
+    cairo_rectangle(cr, -10, top, w + 20, bottom - top);
+}
+
+// A plateau of grass whose flat top holds the vehicles' row, rolling gently below.
+void plateau(cairo_t* cr, int w, int h, double top, uint32_t color) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, -10, h + 10);
+    cairo_line_to(cr, -10, top);
+    cairo_line_to(cr, w + 10, top);
+    cairo_line_to(cr, w + 10, h + 10);
+    cairo_close_path(cr);
+    Paint::fillInk(cr, C(color), 3);
+}
+
+// The surface of standPath as a track: its colour, its edges and a row of marks.
+void track(cairo_t* cr, const std::string& name, int w, uint32_t color, uint32_t edge,
+           uint32_t marks) {
+    standPath(cr, name, w);
+    double x0, y0, x1, y1;
+    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
+    Paint::fillInk(cr, C(color), 3);
+    Paint::line(cr, -10, y1 - 3, w + 10, y1 - 3, 5, C(edge));
+    for (double x = 20; x < w; x += 110) {
+        Paint::roundRect(cr, x, (y0 + y1) / 2 - 3, 44, 6, 3);
+        Paint::fill(cr, C(marks), 0.9);
     }
 }
 
 void sceneAnimalPlace(cairo_t* cr, int w, int h, const std::string& name) {
     if (name == "meadow") {
-        sky(cr, w, h * 0.6, 0x7fd3ff, 0xe0f6ff);
-        sunAt(cr, 900, 90, 50);
-        clouds(cr, w, 60, 200, 4, 41);
-        hills(cr, w, h, h * 0.55, 30, 1.3, 0.0, 0xaee87a, 3);
-        hills(cr, w, h, h * 0.64, 20, 0.8, 1.0, 0x86d65c, 3);
-        fence(cr, 0, w, h * 0.72, 60, 3);
-        ScenePainter::flowerPatch(cr, 0, w, h * 0.75, h, 60, 42);
+        // A country road along the crest of a hill; the mouse stands in the meadow below it.
+        sky(cr, w, kTwoRow, 0x7fd3ff, 0xe0f6ff);
+        sunAt(cr, 930, 70, 44);
+        clouds(cr, 820, 40, 120, 3, 41);
+        hills(cr, w, h, kTwoRow - 30, 26, 1.3, 0.0, 0xc6f09a, 3);
+        plateau(cr, w, h, kTwoRow - 14, 0x9be36b);
+        track(cr, name, w, 0xe9c98f, 0xc9a266, 0xfff3d6);
+        hills(cr, w, h, kTwoRow + 70, 14, 0.8, 1.0, 0x86d65c, 3);
+        fence(cr, 0, w, h * 0.74, 56, 3);
+        ScenePainter::flowerPatch(cr, 0, w, h * 0.77, h, 60, 42);
     } else if (name == "park") {
-        sky(cr, w, h * 0.6, 0x8ad8ff, 0xe6f8ff);
-        clouds(cr, w, 60, 180, 4, 51);
-        hills(cr, w, h, h * 0.58, 18, 1.0, 0.7, 0x9be36b, 3);
-        for (int i = 0; i < 5; ++i) ScenePainter::tree(cr, 80 + i * 220, h * 0.6, 150, 52 + i);
-        // A winding path and a bench.
+        // A park promenade on a low hill: trees only at the sides, so none stands on the dog.
+        sky(cr, w, kTwoRow, 0x8ad8ff, 0xe6f8ff);
+        clouds(cr, w, 40, 130, 4, 51);
+        hills(cr, w, h, kTwoRow - 26, 16, 1.0, 0.7, 0xc6f09a, 3);
+        ScenePainter::tree(cr, 70, kTwoRow - 6, 190, 52);
+        ScenePainter::tree(cr, 960, kTwoRow - 6, 190, 55);
+        plateau(cr, w, h, kTwoRow - 14, 0x9be36b);
+        track(cr, name, w, 0xf0d9a8, 0xc9a266, 0xffffff);
+        // A winding path down from the promenade and a bench beside it.
         cairo_move_to(cr, w * 0.2, h);
-        cairo_curve_to(cr, w * 0.35, h * 0.8, w * 0.7, h * 0.8, w * 0.85, h * 0.62);
-        cairo_line_to(cr, w * 0.95, h * 0.62);
+        cairo_curve_to(cr, w * 0.35, h * 0.8, w * 0.7, h * 0.75, w * 0.8, kTwoRow + 22);
+        cairo_line_to(cr, w * 0.9, kTwoRow + 22);
         cairo_curve_to(cr, w * 0.85, h * 0.85, w * 0.6, h * 0.9, w * 0.45, h);
         cairo_close_path(cr);
         Paint::fillInk(cr, C(0xf0d9a8), 3);
@@ -307,56 +365,74 @@ void sceneAnimalPlace(cairo_t* cr, int w, int h, const std::string& name) {
         Paint::fillInk(cr, C(0xc07f3f), 3);
         Paint::line(cr, 95, h * 0.7 + 40, 95, h * 0.7 + 80, 8, C(0x6d4a2a));
         Paint::line(cr, 235, h * 0.7 + 40, 235, h * 0.7 + 80, 8, C(0x6d4a2a));
-        ScenePainter::flowerPatch(cr, 0, w, h * 0.85, h, 25, 53);
+        ScenePainter::flowerPatch(cr, 0, w, h * 0.86, h, 25, 53);
     } else if (name == "garden") {
-        sky(cr, w, h * 0.55, 0x9fdcff, 0xfff0f6);
-        sunAt(cr, 120, 90, 45);
-        // A house wall with a window on the right, a fence and flower beds.
-        ScenePainter::house(cr, w * 0.8, h * 0.62, 300, 260, 0xffe08a, 0xef4a4a);
-        cairo_rectangle(cr, 0, h * 0.6, w, h * 0.4);
-        Paint::fill(cr, C(0x86d65c));
-        fence(cr, 0, w * 0.62, h * 0.66, 90, 3);
-        ScenePainter::flowerPatch(cr, 0, w, h * 0.7, h, 80, 61);
-        for (int i = 0; i < 3; ++i) ScenePainter::bush(cr, 150 + i * 320, h * 0.7, 160, 90, 62 + i);
+        // The cat's house stands at the back right, beside (not under) the car; the vehicles
+        // wait on the stone path in front of it.
+        sky(cr, w, kTwoRow, 0x9fdcff, 0xfff0f6);
+        sunAt(cr, 110, 80, 42);
+        ScenePainter::house(cr, 985, kTwoRow - 12, 210, 230, 0xffe08a, 0xef4a4a);
+        plateau(cr, w, h, kTwoRow - 14, 0x86d65c);
+        track(cr, name, w, 0xd9d2c5, 0xa89f90, 0xf4efe6);
+        for (double x = 30; x < w; x += 110) {
+            Paint::line(cr, x + 70, kTwoRow - 12, x + 64, kTwoRow + 20, 2, C(0xa89f90));
+        }
+        fence(cr, 0, w * 0.62, h * 0.68, 80, 3);
+        ScenePainter::flowerPatch(cr, 0, w, h * 0.72, h, 80, 61);
+        for (int i = 0; i < 3; ++i)
+            ScenePainter::bush(cr, 150 + i * 320, h * 0.72, 160, 90, 62 + i);
     } else if (name == "savanna") {
-        sky(cr, w, h * 0.62, 0xffb86b, 0xfff1b8);
-        sunAt(cr, 780, 180, 80);
-        hills(cr, w, h, h * 0.6, 14, 0.7, 0.3, 0xe8c35a, 3);
-        // Flat-topped acacia trees.
-        for (int i = 0; i < 3; ++i) {
-            double x = 120 + i * 390, base = h * 0.62;
-            Paint::limb(cr, x, base, x + 10, base - 120, 16, C(0x8b5a2b), 3);
-            Paint::ellipse(cr, x + 10, base - 130, 110, 28);
+        // A dusty track on a ridge, the sun low between the vehicles' tops and the top edge,
+        // acacias down on the plain beside the lion.
+        sky(cr, w, kThreeRow, 0xffb86b, 0xfff1b8);
+        sunAt(cr, 350, 58, 34);
+        hills(cr, w, h, kThreeRow - 24, 12, 0.7, 0.3, 0xf0d27a, 3);
+        plateau(cr, w, h, kThreeRow - 14, 0xe8c35a);
+        track(cr, name, w, 0xd9a95a, 0xb9853e, 0xf2d9a0);
+        for (int i = 0; i < 2; ++i) {
+            double x = i == 0 ? 150 : 880, base = 520;
+            Paint::limb(cr, x, base, x + 10, base - 110, 16, C(0x8b5a2b), 3);
+            Paint::ellipse(cr, x + 10, base - 120, 110, 28);
             Paint::fillInk(cr, C(0x6fae3a), 3);
         }
-        cairo_rectangle(cr, 0, h * 0.66, w, h * 0.34);
-        Paint::fill(cr, C(0xf2d27a));
-        grassTufts(cr, w, h * 0.68, h, 70, 71, 0xc9a23a);
+        grassTufts(cr, w, kThreeRow + 40, h, 70, 71, 0xc9a23a);
     } else if (name == "river") {
-        sky(cr, w, h * 0.45, 0x8ad8ff, 0xe6f8ff);
-        clouds(cr, w, 40, 150, 4, 81);
-        hills(cr, w, h, h * 0.45, 20, 1.2, 0.4, 0x7bd05a, 3);
-        // The river across the lower half, with ripples, lily pads and reeds.
-        cairo_move_to(cr, 0, h * 0.55);
-        cairo_curve_to(cr, w * 0.3, h * 0.5, w * 0.6, h * 0.6, w, h * 0.52);
-        cairo_line_to(cr, w, h);
-        cairo_line_to(cr, 0, h);
-        cairo_close_path(cr);
+        // A wooden bridge over the river carries the vehicles; the crocodile swims below.
+        sky(cr, w, kThreeRow, 0x8ad8ff, 0xe6f8ff);
+        clouds(cr, w, 30, 90, 4, 81);
+        hills(cr, w, h, kThreeRow - 20, 16, 1.2, 0.4, 0x7bd05a, 3);
+        cairo_rectangle(cr, -10, kThreeRow - 20, w + 20, h);
         Paint::fillInk(cr, C(0x4fb3e8), 3);
         for (int i = 0; i < 14; ++i) {
             double x = Paint::noise(82, i) * w, y = h * 0.62 + Paint::noise(82, i + 50) * h * 0.35;
             Paint::line(cr, x, y, x + 50, y, 4, C(0xbfe8ff), 0.8);
         }
+        // Piers and arches under the deck.
         for (int i = 0; i < 5; ++i) {
-            double x = 80 + i * 210, y = h * 0.7 + (i % 2) * 80;
+            double x = 20 + i * 250;
+            cairo_new_path(cr);
+            cairo_move_to(cr, x - 24, kThreeRow + 20);
+            cairo_line_to(cr, x - 30, kThreeRow + 130);
+            cairo_line_to(cr, x + 30, kThreeRow + 130);
+            cairo_line_to(cr, x + 24, kThreeRow + 20);
+            cairo_close_path(cr);
+            Paint::fillInk(cr, C(0xb97a3e), 3);
+            Paint::line(cr, x - 40, kThreeRow + 130, x + 40, kThreeRow + 130, 4, C(0xbfe8ff));
+        }
+        // The deck's rail behind the vehicles, then the deck.
+        Paint::line(cr, -10, kThreeRow - 40, w + 10, kThreeRow - 40, 7, C(0x8f5724));
+        for (double x = 10; x < w; x += 64) {
+            Paint::line(cr, x, kThreeRow - 42, x, kThreeRow - 12, 6, C(0x8f5724));
+        }
+        track(cr, name, w, 0xd99a55, 0x8f5724, 0xf0c890);
+        for (double x = 0; x < w; x += 32) {
+            Paint::line(cr, x, kThreeRow - 12, x, kThreeRow + 18, 1.5, C(0xb97a3e));
+        }
+        for (int i = 0; i < 4; ++i) {
+            double x = 80 + i * 260, y = h * 0.72 + (i % 2) * 70;
+            if (x > 440 && x < 900) continue;  // the crocodile swims there
             Paint::ellipse(cr, x, y, 42, 14);
             Paint::fillInk(cr, C(0x5cbf4a), 3);
-        }
-        for (int i = 0; i < 12; ++i) {
-            double x = i < 6 ? 10 + i * 18 : w - 120 + (i - 6) * 18;
-            Paint::limb(cr, x, h * 0.6, x + 4, h * 0.42, 5, C(0x5c9e3a), 2);
-            Paint::ellipse(cr, x + 4, h * 0.44, 5, 14);
-            Paint::fillInk(cr, C(0x8b5a2b), 2);
         }
     } else if (name == "jungle") {
         cairo_rectangle(cr, 0, 0, w, h);
@@ -374,7 +450,9 @@ void sceneAnimalPlace(cairo_t* cr, int w, int h, const std::string& name) {
         cairo_rectangle(cr, 0, h * 0.62, w, h * 0.38);
         Paint::fill(cr, C(0x6ab04c));
         for (int i = 0; i < 10; ++i) ScenePainter::bush(cr, i * 115.0, h * 0.66, 140, 80, 95 + i);
-        grassTufts(cr, w, h * 0.7, h, 60, 96, 0x3f7a2a);
+        grassTufts(cr, w, h * 0.7, kLowRow - 30, 30, 96, 0x3f7a2a);
+        // The elephant's trail: a track of red earth along the bottom.
+        track(cr, name, w, 0xc98a4b, 0x9c6a2e, 0xe0ac70);
     }
 }
 
@@ -416,6 +494,68 @@ void sceneCurtain(cairo_t* cr, int w, int h) {
         Paint::circle(cr, w * i / 12.0, 96, 9);
         Paint::fillInk(cr, C(0xffc928), 2.5);
     }
+    // What the buttons lead to, painted on the stage: the story's animals wait in the wings
+    // for the next episode (the next button above the right drape), a rewind reel hangs under
+    // the replay button above the left drape, and a lit path runs to the home door at the
+    // bottom right.
+    auto sign = [&](double cx, double cy, bool forward) {
+        Paint::line(cr, cx - 40, 104, cx - 40, cy - 30, 3, C(0xffc928));
+        Paint::line(cr, cx + 40, 104, cx + 40, cy - 30, 3, C(0xffc928));
+        Paint::roundRect(cr, cx - 62, cy - 34, 124, 68, 14);
+        Paint::fillInk(cr, C(0xfff3d6), 3);
+        if (forward) {
+            // A film strip with a play mark.
+            Paint::roundRect(cr, cx - 44, cy - 20, 88, 40, 4);
+            Paint::fillInk(cr, C(0x3b3b46), 2);
+            for (int k = 0; k < 5; ++k) {
+                Paint::roundRect(cr, cx - 40 + k * 18, cy - 17, 8, 5, 1);
+                Paint::roundRect(cr, cx - 40 + k * 18, cy + 12, 8, 5, 1);
+                Paint::fill(cr, C(0xffffff));
+            }
+            cairo_move_to(cr, cx - 8, cy - 9);
+            cairo_line_to(cr, cx + 12, cy);
+            cairo_line_to(cr, cx - 8, cy + 9);
+            cairo_close_path(cr);
+            Paint::fill(cr, C(0xffc928));
+        } else {
+            // A reel with an arrow turning back.
+            Paint::circle(cr, cx, cy, 24);
+            Paint::fillInk(cr, C(0x3b3b46), 2);
+            for (int k = 0; k < 5; ++k) {
+                double t = k * 2 * M_PI / 5;
+                Paint::circle(cr, cx + std::cos(t) * 13, cy + std::sin(t) * 13, 5);
+                Paint::fill(cr, C(0xfff3d6));
+            }
+            cairo_new_path(cr);
+            cairo_arc_negative(cr, cx, cy, 32, -0.3, -2.6);
+            Paint::color(cr, C(0xef4a4a));
+            cairo_set_line_width(cr, 5);
+            cairo_stroke(cr);
+            double ax = cx + 32 * std::cos(-2.6), ay = cy + 32 * std::sin(-2.6);
+            cairo_move_to(cr, ax - 9, ay + 8);
+            cairo_line_to(cr, ax + 3, ay - 10);
+            cairo_line_to(cr, ax + 11, ay + 8);
+            cairo_close_path(cr);
+            Paint::fill(cr, C(0xef4a4a));
+        }
+    };
+    sign(80, 220, false);
+    sign(926, 220, true);
+    // The cast: the six animals of the story in a row at the back of the stage, in story order,
+    // looking towards the next button.
+    const AnimalPainter::Kind cast[] = {AnimalPainter::Mouse,     AnimalPainter::Dog,
+                                        AnimalPainter::Cat,       AnimalPainter::Lion,
+                                        AnimalPainter::Crocodile, AnimalPainter::Elephant};
+    for (int k = 0; k < 6; ++k) {
+        AnimalPose p;
+        p.lookX = 0.5;
+        AnimalPainter::drawHead(cr, cast[k], 335 + k * 71, h * 0.82 - 36, 27, p);
+    }
+    // A lit path across the floor to the home door at the bottom right.
+    for (int k = 0; k < 6; ++k) {
+        Paint::ellipse(cr, 520 + k * 62, h * 0.92 + k * 4, 24, 8);
+        Paint::fill(cr, C(0xfff2a0), 0.55);
+    }
 }
 
 void sceneStudy(cairo_t* cr, int w, int h) {
@@ -423,11 +563,13 @@ void sceneStudy(cairo_t* cr, int w, int h) {
     Paint::vgradient(cr, 0, h, C(0xfff6d8), C(0xffe2b8));
     cairo_fill(cr);
     // Centred at (512, 356): design y of picture row py is 768 - py, shown rows 0..768 hold the
-    // content (the bottom 56 rows are off screen).
-    Paint::roundRect(cr, 50, 40, w - 100, 640, 40);
+    // content (the bottom 56 rows are off screen). The return plate covers design x 901..1031,
+    // y 9..89 (rows 679..759), so the card ends above row 590 and the vehicles parade along rows
+    // 600..676, left of x 880.
+    Paint::roundRect(cr, 50, 36, w - 100, 554, 40);
     Paint::fillInk(cr, C(0xffffff), 5);
-    TextPainter::draw(cr, "Study Target", w / 2.0, 100, ts(56, C(0xef4a4a), 8, C(0xffffff)));
-    TextPainter::draw(cr, "学习目标", w / 2.0, 170, ts(44, C(0x2f7fe0), 6, C(0xffffff)));
+    TextPainter::draw(cr, "Study Target", w / 2.0, 96, ts(56, C(0xef4a4a), 8, C(0xffffff)));
+    TextPainter::draw(cr, "学习目标", w / 2.0, 162, ts(44, C(0x2f7fe0), 6, C(0xffffff)));
     static const char* goals[][2] = {
         {"Know six vehicles by sight and by name", "认识六种交通工具"},
         {"Say their names in English and Chinese", "用中英文说出它们的名字"},
@@ -435,7 +577,7 @@ void sceneStudy(cairo_t* cr, int w, int h) {
         {"Build pictures and explore the town", "拼图画，探索小镇"},
     };
     for (int i = 0; i < 4; ++i) {
-        double y = 250 + i * 100;
+        double y = 236 + i * 88;
         Paint::circle(cr, 120, y + 10, 30);
         Paint::fillInk(cr, Paint::hex(i % 2 ? 0x2fa84f : 0xff8a2a), 4);
         TextPainter::draw(cr, std::to_string(i + 1), 120, y + 10, ts(34, C(0xffffff), 0, C(0)));
@@ -447,14 +589,16 @@ void sceneStudy(cairo_t* cr, int w, int h) {
                                         VehiclePainter::Plane,   VehiclePainter::Train};
     for (int i = 0; i < 6; ++i) {
         VehicleStyle vs;
-        VehiclePainter::draw(cr, all[i], 70 + i * 150, 690, 140, 90, vs);
+        VehiclePainter::draw(cr, all[i], 56 + i * 136, 600, 128, 76, vs);
     }
 }
 
 void sceneParents(cairo_t* cr, int w, int h, int page) {
-    // Only the right half shows on the screen; the text goes there.
+    // Only the right half shows on the screen; the text goes there. Headings are bold, running
+    // text regular. The first screen shows rows 0..768 of page 1: its last paragraph ends above
+    // row 660 and a pair of chevrons over "more below" says the page goes on; the Chinese part
+    // starts on the next screen.
     double x0 = w / 2.0, cw = w / 2.0;
-    double visibleTop = page == 1 ? 0 : 0, visibleBottom = page == 1 ? 2165 : h / 2.0;
     cairo_rectangle(cr, x0, 0, cw, h);
     Paint::fill(cr, C(0xfffaf0));
     static const char* paras[] = {
@@ -471,16 +615,36 @@ void sceneParents(cairo_t* cr, int w, int h, int page) {
         "let your child show you the town.",
         "和孩子一起玩：大声说出交通工具的名字，问问小动物们坐什么回家，让孩子带您逛逛小镇。",
     };
-    double y = visibleTop + 120;
+    double y = 110;
     int n = sizeof(paras) / sizeof(paras[0]);
     for (int i = (page == 1 ? 0 : 5); i < (page == 1 ? 5 : n); ++i) {
         bool head = (i == 0 || i == 3);
-        TextStyle t = ts(head ? 44 : 32, head ? C(0xef4a4a) : C(0x3b2a2a), 0, C(0), cw - 120, 0);
+        if (page == 1 && i == 3) {
+            // The end of the first screen: the hint that the page scrolls on.
+            const double cx = x0 + cw / 2;
+            for (int k = 0; k < 2; ++k) {
+                double cy = 690 + k * 20;
+                cairo_new_path(cr);
+                cairo_move_to(cr, cx - 26, cy - 10);
+                cairo_line_to(cr, cx, cy + 10);
+                cairo_line_to(cr, cx + 26, cy - 10);
+                Paint::color(cr, C(0xef4a4a), k ? 1.0 : 0.5);
+                cairo_set_line_width(cr, 7);
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                cairo_stroke(cr);
+            }
+            TextStyle more = ts(24, C(0xb0876a), 0, C(0));
+            more.bold = false;
+            TextPainter::draw(cr, "more below  ·  向下看", cx, 748, more);
+            y = 860;
+        }
+        TextStyle t = ts(head ? 44 : 30, head ? C(0xef4a4a) : C(0x3b2a2a), 0, C(0), cw - 120, 0);
+        t.bold = head;
         double tw, th;
         TextPainter::measure(cr, paras[i], t, tw, th);
         TextPainter::draw(cr, paras[i], x0 + cw / 2, y + th / 2, t);
-        y += th + 60;
-        if (y > visibleBottom - 100) break;
+        y += th + (head ? 36 : 56);
     }
     const VehiclePainter::Kind all[] = {VehiclePainter::Bicycle, VehiclePainter::Motorcycle,
                                         VehiclePainter::Car,     VehiclePainter::Bus,
@@ -492,65 +656,108 @@ void sceneParents(cairo_t* cr, int w, int h, int page) {
     }
 }
 
+// The town's upper road, as its near (lower) and far (upper) edges in design y over design x:
+// it carries the car's wheels from (137, 282) by (480, 309) to (1200, 493) and the motorcycle's
+// from (927, 430) by (849, 415) down to (0, 210), both inside it.
+double townRoadEdge(double x, bool far) {
+    static const double xs[] = {-10, 137, 480, 849, 1034};
+    static const double nearY[] = {188, 228, 294, 388, 420};
+    static const double farY[] = {285, 300, 340, 432, 472};
+    const double* ys = far ? farY : nearY;
+    for (int i = 0; i < 4; ++i) {
+        if (x <= xs[i + 1] || i == 3) {
+            double t = (x - xs[i]) / (xs[i + 1] - xs[i]);
+            return ys[i] + (ys[i + 1] - ys[i]) * t;
+        }
+    }
+    return ys[4];
+}
+
+// The railway in design points: a level platform under the resting train (wheels on y 399 from
+// x 300 to 640), then a rising curve onto the line the train climbs, through (950, 590) and out
+// by the top right towards (1300, 690).
+double townRailY(double x) {
+    if (x <= 640) return 399;
+    if (x <= 800) {
+        double t = (x - 640) / 160;  // a smooth start: slope 0 at 640, 0.4 at 800 (hermite)
+        double h01 = -2 * t * t * t + 3 * t * t, h11 = t * t * t - t * t;
+        return 399 + (530 - 399) * h01 + 0.4 * 160 * h11;
+    }
+    if (x <= 950) return 530 + 0.4 * (x - 800);
+    return 590 + (100.0 / 350) * (x - 950);
+}
+
 void sceneTown(cairo_t* cr, int w, int h) {
     auto Y = [h](double dy) { return h - dy; };
-    sky(cr, w, Y(420), 0x7fd3ff, 0xdff6ff);
-    sunAt(cr, 960, Y(720), 40);
-    // Far hills with a few houses, then the railway climbing to the top right.
-    hills(cr, w, h, Y(470), 25, 1.4, 2.0, 0xaee87a, 3);
-    houseRow(cr, w, Y(470), 0.55, 7);
-    cairo_move_to(cr, -10, Y(300));
-    cairo_line_to(cr, 300, Y(330));
-    cairo_curve_to(cr, 500, Y(360), 700, Y(480), w + 10, Y(600));
-    cairo_line_to(cr, w + 10, h + 10);
-    cairo_line_to(cr, -10, h + 10);
+    sky(cr, w, Y(470), 0x7fd3ff, 0xdff6ff);
+    // The sun sits in the free sky between the clouds, away from the train's climb.
+    sunAt(cr, 340, Y(725), 30);
+    // Far hills with a few houses at the left, behind the traffic light and clear of the train.
+    hills(cr, w, h, Y(470), 22, 1.4, 2.0, 0xaee87a, 3);
+    ScenePainter::house(cr, 185, Y(468), 56, 60, 0xffd6e0, 0x2f7fe0);
+    ScenePainter::tree(cr, 228, Y(468), 46, 8);
+    ScenePainter::house(cr, 275, Y(468), 62, 70, 0xfff3d6, 0xff8a2a);
+    // The railway's hill: up from the road to the rails, the rails climbing it.
+    cairo_new_path(cr);
+    cairo_move_to(cr, 260, Y(townRoadEdge(260, true) - 4));
+    cairo_curve_to(cr, 280, Y(392), 290, Y(392), 300, Y(392));
+    for (double x = 300; x <= w + 10; x += 8) cairo_line_to(cr, x, Y(townRailY(x) - 7));
+    cairo_line_to(cr, w + 10, Y(townRoadEdge(w + 10, true) - 4));
+    for (double x = w + 10; x >= 260; x -= 8) cairo_line_to(cr, x, Y(townRoadEdge(x, true) - 4));
+    cairo_close_path(cr);
+    Paint::fillInk(cr, C(0x9be36b), 3);
+    // The lawn between the roads.
+    cairo_new_path(cr);
+    cairo_move_to(cr, -10, Y(180));
+    for (double x = -10; x <= w + 10; x += 8) cairo_line_to(cr, x, Y(townRoadEdge(x, false)));
+    cairo_line_to(cr, w + 10, Y(180));
     cairo_close_path(cr);
     Paint::fillInk(cr, C(0x8fdc64), 3);
-    // The diagonal road of the car and the motorcycle.
-    cairo_move_to(cr, -10, Y(360));
-    cairo_line_to(cr, 180, Y(370));
-    cairo_curve_to(cr, 400, Y(385), 700, Y(460), w + 10, Y(560));
-    cairo_line_to(cr, w + 10, Y(470));
-    cairo_curve_to(cr, 700, Y(375), 400, Y(300), 180, Y(290));
-    cairo_line_to(cr, -10, Y(285));
+    // The upper road of the car and the motorcycle, with dashes along its middle.
+    cairo_new_path(cr);
+    for (double x = -10; x <= w + 10; x += 8) cairo_line_to(cr, x, Y(townRoadEdge(x, false)));
+    for (double x = w + 10; x >= -10; x -= 8) cairo_line_to(cr, x, Y(townRoadEdge(x, true)));
     cairo_close_path(cr);
     Paint::fillInk(cr, C(0x6d7480), 3);
-    for (int i = 0; i < 9; ++i) {
-        double t = (i + 0.5) / 9;
-        double x = t * w, y = 322 + 190 * t * t;
+    for (double x = 30; x < w; x += 95) {
+        double y0 = (townRoadEdge(x, false) + townRoadEdge(x, true)) / 2;
+        double y1 = (townRoadEdge(x + 1, false) + townRoadEdge(x + 1, true)) / 2;
         cairo_save(cr);
-        cairo_translate(cr, x, Y(y));
-        cairo_rotate(cr, -std::atan2(380 * t, w));
-        Paint::roundRect(cr, -22, -3, 44, 6, 3);
+        cairo_translate(cr, x, Y(y0));
+        cairo_rotate(cr, -std::atan2(y1 - y0, 1.0));
+        Paint::roundRect(cr, -20, -3, 40, 6, 3);
         Paint::fill(cr, C(0xfff3b0));
         cairo_restore(cr);
     }
-    // Rails over the road, under the train's wheels where it rests (473, 399), climbing towards
-    // the point where it leaves at the top right (1300, 684); sleepers across.
-    auto railY = [](double x) { return 399 + 0.345 * (x - 473); };
-    const double railAngle = -std::atan(0.345);
-    for (double x = 360; x < 1040; x += 22) {
+    // The station platform under the resting train.
+    Paint::roundRect(cr, 296, Y(398), 352, 22, 5);
+    Paint::fillInk(cr, C(0xd9c3a0), 3);
+    for (double x = 310; x < 640; x += 40) Paint::line(cr, x, Y(396), x, Y(378), 2, C(0xb9a27e));
+    // Sleepers across the rails, then the two rails.
+    for (double x = 300; x < w + 10; x += 20) {
+        double y = townRailY(x), a = std::atan2(townRailY(x + 1) - y, 1.0);
         cairo_save(cr);
-        cairo_translate(cr, x, Y(railY(x)));
-        cairo_rotate(cr, railAngle);
-        Paint::roundRect(cr, -4, -11, 8, 22, 2);
+        cairo_translate(cr, x, Y(y - 2));
+        cairo_rotate(cr, -a);
+        Paint::roundRect(cr, -4, -8, 8, 16, 2);
         Paint::fill(cr, C(0x8b5a2b));
         cairo_restore(cr);
     }
-    for (int k = -1; k <= 1; k += 2) {
+    for (int k = 0; k < 2; ++k) {
         cairo_new_path(cr);
-        cairo_move_to(cr, 360, Y(railY(360)) + k * 7);
-        cairo_line_to(cr, 1040, Y(railY(1040)) + k * 7);
-        Paint::color(cr, C(0x6b7480));
-        cairo_set_line_width(cr, 4);
+        for (double x = 300; x <= w + 10; x += 6)
+            cairo_line_to(cr, x, Y(townRailY(x) - (k ? 5 : 0)));
+        Paint::color(cr, C(0x5b6470));
+        cairo_set_line_width(cr, 3.5);
         cairo_stroke(cr);
     }
-    // The bottom road of the bus and the bicycle.
-    cairo_rectangle(cr, 0, Y(240), w, 14);
-    Paint::fillInk(cr, C(0x9be36b), 2);
-    road(cr, w, Y(215), Y(80), 3);
-    cairo_rectangle(cr, 0, Y(80), w, 80);
-    Paint::fill(cr, C(0x7bd05a));
+    // Buffers at the platform's left end.
+    Paint::roundRect(cr, 290, Y(414), 12, 16, 3);
+    Paint::fillInk(cr, C(0xef4a4a), 2.5);
+    // The bottom road of the bus and the bicycle (wheels on y 94 and 125), and the verge.
+    road(cr, w, Y(180), Y(80), 3);
+    cairo_rectangle(cr, -5, Y(80), w + 10, 80);
+    Paint::fillInk(cr, C(0x7bd05a), 3);
     ScenePainter::flowerPatch(cr, 0, w, Y(70), Y(5), 30, 77);
 }
 
@@ -633,6 +840,15 @@ void ScenePainter::house(cairo_t* cr, double cx, double baseY, double w, double 
         Paint::roundRect(cr, cx + s * w * 0.24 - w * 0.08, baseY - h * 0.5, w * 0.16, h * 0.15, 3);
         Paint::fillInk(cr, C(0xaee4ff), ink * 0.7);
     }
+}
+
+std::vector<uint8_t> ScenePainter::groundMask(const std::string& name, int w, int h) {
+    Canvas canvas(w, h);
+    standPath(canvas.cr(), name, w);
+    Paint::fill(canvas.cr(), C(0xffffff));
+    std::vector<uint8_t> rgba = canvas.rgba(), mask(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < mask.size(); ++i) mask[i] = rgba[i * 4 + 3];
+    return mask;
 }
 
 bool ScenePainter::scene(cairo_t* cr, int w, int h, const RecipeArgs& a) {

@@ -4,6 +4,10 @@
 
 #include <cairo.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "RecipeArgs.h"
 
 namespace assetgen {
@@ -13,6 +17,9 @@ class ScenePainter {
     // The "scene" recipe: the background named by args "name", filling w x h.
     // Returns false when the name is unknown.
     static bool scene(cairo_t* cr, int w, int h, const RecipeArgs& args);
+    // The alpha (one byte a pixel, rows from the top) of the ground that the vehicles of the
+    // animal place `name` stand on, w x h; all zero for a background without one.
+    static std::vector<uint8_t> groundMask(const std::string& name, int w, int h);
 
     // Scenery that other recipes reuse, in canvas pixels.
     // A round tree standing on (x, baseY), about `size` high.

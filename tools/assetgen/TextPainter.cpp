@@ -23,9 +23,12 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const TextStyle& s
     pango_layout_context_changed(layout);
 
     PangoFontDescription* fd = pango_font_description_new();
+    // One family for both scripts: the Latin face first unless the text is Chinese, so mixed
+    // text keeps its Latin letters in the Latin face; the CJK face is emboldened to match.
     bool cjk = style.chinese || TextPainter::isChinese(text);
-    pango_font_description_set_family(fd, cjk ? "WenQuanYi Micro Hei" : "DejaVu Sans");
-    pango_font_description_set_weight(fd, cjk ? PANGO_WEIGHT_NORMAL : PANGO_WEIGHT_BOLD);
+    pango_font_description_set_family(
+        fd, cjk ? "WenQuanYi Micro Hei,DejaVu Sans" : "DejaVu Sans,WenQuanYi Micro Hei");
+    pango_font_description_set_weight(fd, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_absolute_size(fd, size * PANGO_SCALE);
     pango_layout_set_font_description(layout, fd);
     pango_font_description_free(fd);
@@ -38,10 +41,13 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const TextStyle& s
     return layout;
 }
 
-// The layout at the largest size (down from the style's) whose ink fits the limits.
-PangoLayout* fittedLayout(cairo_t* cr, const std::string& text, const TextStyle& style) {
+// The layout at the largest size (down from the style's) whose ink fits the limits; `used` is
+// that size.
+PangoLayout* fittedLayout(cairo_t* cr, const std::string& text, const TextStyle& style,
+                          double* used = nullptr) {
     double size = style.size;
     for (int attempt = 0; attempt < 40; ++attempt) {
+        if (used) *used = size;
         PangoLayout* layout = makeLayout(cr, text, style, size);
         PangoRectangle ink, logical;
         pango_layout_get_pixel_extents(layout, &ink, &logical);
@@ -57,6 +63,56 @@ PangoLayout* fittedLayout(cairo_t* cr, const std::string& text, const TextStyle&
 }
 
 }  // namespace
+
+double TextPainter::fittedSize(cairo_t* cr, const std::string& text, const TextStyle& style) {
+    double size = style.size;
+    g_object_unref(fittedLayout(cr, text, style, &size));
+    return size;
+}
+
+std::vector<std::string> TextPainter::lines(cairo_t* cr, const std::string& text,
+                                            const TextStyle& style) {
+    PangoLayout* layout = fittedLayout(cr, text, style);
+    std::vector<std::string> out;
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
+        const PangoLayoutLine* line = static_cast<const PangoLayoutLine*>(l->data);
+        std::string s = text.substr(line->start_index, line->length);
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\n')) s.pop_back();
+        out.push_back(s);
+    }
+    g_object_unref(layout);
+    return out;
+}
+
+std::string TextPainter::breakAtPhrase(const std::string& text) {
+    static const char* const marks[] = {". ", "? ", "! ", "，", "、", "；"};
+    // Characters, not bytes, measure how even the two lines are.
+    auto chars = [](const std::string& s, size_t from, size_t to) {
+        size_t n = 0;
+        for (size_t i = from; i < to; ++i) n += (static_cast<unsigned char>(s[i]) & 0xc0) != 0x80;
+        return n;
+    };
+    const size_t total = chars(text, 0, text.size());
+    size_t best = std::string::npos, bestDiff = total;
+    for (const char* m : marks) {
+        const std::string mark(m);
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
+            // A Latin mark keeps its dot on the first line and drops the blank.
+            size_t cut = at + (mark.back() == ' ' ? mark.size() - 1 : mark.size());
+            if (cut >= text.size()) continue;
+            size_t a = chars(text, 0, cut), b = total - a;
+            size_t diff = a > b ? a - b : b - a;
+            if (diff < bestDiff) {
+                bestDiff = diff;
+                best = cut;
+            }
+        }
+    }
+    if (best == std::string::npos) return text;
+    size_t rest = best;
+    while (rest < text.size() && text[rest] == ' ') ++rest;
+    return text.substr(0, best) + "\n" + text.substr(rest);
+}
 
 bool TextPainter::isChinese(const std::string& text) {
     for (unsigned char c : text) {
@@ -84,7 +140,8 @@ double TextPainter::draw(cairo_t* cr, const std::string& text, double cx, double
     // the logical box horizontally (each line is already centred inside it).
     double x = cx - (logical.x + logical.width / 2.0);
     if (style.maxWidth > 0) x = cx - style.maxWidth / 2.0;
-    double y = cy - (ink.y + ink.height / 2.0);
+    double y =
+        style.centreInk ? cy - (ink.y + ink.height / 2.0) : cy - (logical.y + logical.height / 2.0);
     cairo_save(cr);
     cairo_new_path(cr);
     cairo_move_to(cr, x, y);

@@ -121,46 +121,89 @@ TextStyle textStyle(double size, Rgb fill, double outline, Rgb outlineColor, dou
 
 }  // namespace
 
+bool UiPainter::labelPlan(int w, int h, const RecipeArgs& a, LabelPlan& plan) {
+    const std::string style = a.str("style");
+    const std::string en = a.str("en"), cn = a.str("cn");
+    plan = LabelPlan();
+    if (style == "plate" || style == "button") {
+        // A rounded plate with the word in white; every plate of a size carries one text size,
+        // so neighbouring labels read alike.
+        const double ink = std::fmax(2.0, h * 0.045);
+        plan.x = ink;
+        plan.y = ink;
+        plan.w = w - 2 * ink;
+        plan.h = h - 2 * ink - h * 0.06;
+        plan.rim = ink + h * 0.12;
+        const std::string& text = en.empty() ? cn : en;
+        TextStyle t = textStyle(a.num("textsize", h * 0.5), C(0xffffff), ink * 1.6, Paint::ink(),
+                                w * 0.9, h * 0.8);
+        t.centreInk = false;  // "bus" and "bicycle" share their baseline
+        plan.texts.push_back({text, w / 2.0, h * 0.45, t});
+        return true;
+    }
+    if (style == "card") {
+        // Words on the flash card's white face: big, coloured, with a white rim. Sentences are
+        // broken at their phrase boundary into two even lines.
+        const std::string& text = en.empty() ? cn : en;
+        bool sentence = text.size() > 18;
+        Rgb fill = cn.empty() ? C(0xe8413c) : C(0x2f7fe0);
+        plan.w = w;
+        plan.h = h;
+        plan.rim = 2;
+        TextStyle t = textStyle(sentence ? h * 0.36 : h * 0.8, fill, h * 0.06, C(0xffffff),
+                                w * 0.98, h * 0.98);
+        t.chinese = !cn.empty();
+        plan.texts.push_back(
+            {sentence ? TextPainter::breakAtPhrase(text) : text, w / 2.0, h / 2.0, t});
+        return true;
+    }
+    if (style == "word" || style == "board") {
+        // A board, English on top and Chinese under it, of "boardw" x "boardh" with its centre
+        // "dx", "dy" (y up) from the frame's: a frame larger than its board places the board
+        // beside a vehicle although the sprite's point is given.
+        const double bw = a.num("boardw", w), bh = a.num("boardh", h);
+        const double ink = std::fmax(2.0, bh * 0.045);
+        plan.x = w / 2.0 + a.num("dx") - bw / 2 + ink;
+        plan.y = h / 2.0 - a.num("dy") - bh / 2 + ink;
+        plan.w = bw - 2 * ink;
+        plan.h = bh - 2 * ink;
+        plan.rim = std::fmin(bw, bh) * 0.05 + ink;
+        const double cx = plan.x + plan.w / 2, top = plan.y - ink;
+        plan.texts.push_back({en, cx, top + bh * 0.36,
+                              textStyle(a.num("textsize", bh * 0.34), C(0xe8413c), ink * 1.2,
+                                        C(0xffffff), plan.w - 2 * plan.rim, 0)});
+        plan.texts.push_back(
+            {cn, cx, top + bh * 0.72,
+             textStyle(bh * 0.28, C(0x2f7fe0), ink, C(0xffffff), plan.w - 2 * plan.rim, 0)});
+        return true;
+    }
+    return false;
+}
+
 bool UiPainter::label(cairo_t* cr, int w, int h, const RecipeArgs& a) {
     const std::string style = a.str("style");
     const std::string en = a.str("en"), cn = a.str("cn");
     const double ink = std::fmax(2.0, h * 0.045);
     Rgb color = argColor(a, "color", 0x2f7fe0);
-    if (style == "plate" || style == "button") {
-        // A rounded plate with the word in white.
-        double r = h * 0.45;
-        Paint::roundRect(cr, ink, ink + h * 0.04, w - 2 * ink, h - 2 * ink - h * 0.04, r);
-        Paint::fill(cr, Paint::shade(color, -0.45));
-        Paint::roundRect(cr, ink, ink, w - 2 * ink, h - 2 * ink - h * 0.06, r);
-        Paint::fillInk(cr, color, ink);
-        Paint::roundRect(cr, w * 0.12, h * 0.16, w * 0.76, h * 0.18, h * 0.09);
-        Paint::fill(cr, C(0xffffff), 0.25);
-        const std::string& text = en.empty() ? cn : en;
-        TextPainter::draw(
-            cr, text, w / 2.0, h * 0.47,
-            textStyle(h * 0.55, C(0xffffff), ink * 1.6, Paint::ink(), w * 0.86, h * 0.8));
-        return true;
-    }
-    if (style == "card") {
-        // Words on the flash card's white face: big, coloured, with a white rim.
-        const std::string& text = en.empty() ? cn : en;
-        bool sentence = text.size() > 18;
-        Rgb fill = cn.empty() ? C(0xe8413c) : C(0x2f7fe0);
-        TextPainter::draw(cr, text, w / 2.0, h / 2.0,
-                          textStyle(sentence ? h * 0.42 : h * 0.8, fill, h * 0.06, C(0xffffff),
-                                    w * 0.98, h * 0.98));
-        return true;
-    }
-    if (style == "word" || style == "board") {
-        // A board: English on top, Chinese under it. Boards of the town hang from two strings.
-        Rgb face = style == "board" ? C(0xfff3d6) : C(0xffffff);
-        Rgb edge = style == "board" ? C(0xd9822b) : C(0xffb02e);
-        cardShape(cr, ink, ink, w - 2 * ink, h - 2 * ink, edge, face, ink);
-        TextPainter::draw(
-            cr, en, w / 2.0, h * 0.36,
-            textStyle(h * 0.38, C(0xe8413c), ink * 1.2, C(0xffffff), w * 0.84, h * 0.42));
-        TextPainter::draw(cr, cn, w / 2.0, h * 0.72,
-                          textStyle(h * 0.3, C(0x2f7fe0), ink, C(0xffffff), w * 0.84, h * 0.34));
+    LabelPlan plan;
+    if (labelPlan(w, h, a, plan)) {
+        if (style == "plate" || style == "button") {
+            double r = h * 0.45;
+            Paint::roundRect(cr, ink, ink + h * 0.04, w - 2 * ink, h - 2 * ink - h * 0.04, r);
+            Paint::fill(cr, Paint::shade(color, -0.45));
+            Paint::roundRect(cr, plan.x, plan.y, plan.w, plan.h, r);
+            Paint::fillInk(cr, color, ink);
+            Paint::roundRect(cr, w * 0.12, h * 0.16, w * 0.76, h * 0.18, h * 0.09);
+            Paint::fill(cr, C(0xffffff), 0.25);
+        } else if (style == "word" || style == "board") {
+            Rgb face = style == "board" ? C(0xfff3d6) : C(0xffffff);
+            Rgb edge = style == "board" ? C(0xd9822b) : C(0xffb02e);
+            cardShape(cr, plan.x, plan.y, plan.w, plan.h, edge, face,
+                      std::fmax(2.0, a.num("boardh", h) * 0.045));
+        }
+        for (const LabelText& t : plan.texts) {
+            if (!t.text.empty()) TextPainter::draw(cr, t.text, t.cx, t.cy, t.style);
+        }
         return true;
     }
     if (style == "banner") {
@@ -242,9 +285,23 @@ bool UiPainter::menuButton(cairo_t* cr, int w, int h, const RecipeArgs& a) {
         cairo_close_path(cr);
         Paint::fillInk(cr, C(0xffffff), ink);
         Paint::line(cr, bx, by - bs * 0.6, bx, by + bs * 0.8, ink, Paint::ink());
-        TextPainter::draw(
-            cr, text, w * 0.58, h * 0.46 + lift,
-            textStyle(h * 0.36, C(0xffffff), ink * 1.6, Paint::ink(), w * 0.68, h * 0.6));
+        // The words right of the book, clear of it: the English on top, its Chinese below, each
+        // at a label's size (the text splits at its first Chinese character).
+        size_t cut = 0;
+        while (cut < text.size() && static_cast<unsigned char>(text[cut]) < 0x80) ++cut;
+        std::string en = text.substr(0, cut), cn = text.substr(cut);
+        while (!en.empty() && en.back() == ' ') en.pop_back();
+        const double tx = (bx + bs * 1.1 + ink * 4 + w - ink * 6) / 2,
+                     tw = w - ink * 6 - bx - bs * 1.1 - ink * 4;
+        if (cn.empty()) {
+            TextPainter::draw(cr, en, tx, h * 0.46 + lift,
+                              textStyle(h * 0.3, C(0xffffff), ink * 1.6, Paint::ink(), tw, 0));
+        } else {
+            TextPainter::draw(cr, en, tx, h * 0.32 + lift,
+                              textStyle(h * 0.28, C(0xffffff), ink * 1.6, Paint::ink(), tw, 0));
+            TextPainter::draw(cr, cn, tx, h * 0.62 + lift,
+                              textStyle(h * 0.24, C(0xffffff), ink * 1.4, Paint::ink(), tw, 0));
+        }
         return true;
     }
     double r = std::fmin(w, h) / 2.0 - ink;
@@ -299,10 +356,12 @@ bool UiPainter::ui(cairo_t* cr, int w, int h, const RecipeArgs& a) {
         roundFace(cr, w / 2.0, h / 2.0 - 2, w / 2.0 - ink, C(0x2f7fe0), false);
         arrow(cr, w / 2.0, h / 2.0 - 3, w * 0.45, -1, C(0xffffff), ink);
     } else if (name == "returnplate") {
-        // A plate with the remote's back arrow: a curved arrow pointing left.
-        Paint::roundRect(cr, ink, ink, w - 2 * ink, h - 2 * ink, h * 0.3);
+        // A plate with the remote's back arrow: a curved arrow pointing left. "right" keeps that
+        // many pixels free at the right, for a plate whose sprite reaches past the screen's edge.
+        const double right = a.num("right", 0);
+        Paint::roundRect(cr, ink, ink, w - 2 * ink - right, h - 2 * ink, h * 0.3);
         Paint::fillInk(cr, C(0xffc928), ink);
-        double cx = w / 2.0, cy = h / 2.0, r = h * 0.22;
+        double cx = (w - right) / 2.0, cy = h / 2.0, r = h * 0.22;
         cairo_new_path(cr);
         cairo_arc(cr, cx + r * 0.2, cy + r * 0.1, r, -M_PI * 0.5, M_PI * 0.6);
         Paint::color(cr, Paint::ink());
@@ -495,9 +554,10 @@ bool UiPainter::ui(cairo_t* cr, int w, int h, const RecipeArgs& a) {
 bool UiPainter::win(cairo_t* cr, int w, int h, const RecipeArgs& a) {
     const std::string name = a.str("name");
     if (name == "veil") {
-        // A soft blue veil with confetti; the game behind still shows through.
+        // A blue veil with confetti: the game behind shows dimly, its focus frame no longer
+        // stands out.
         cairo_rectangle(cr, 0, 0, w, h);
-        Paint::fill(cr, C(0x1b2a5a), 0.45);
+        Paint::fill(cr, C(0x1b2a5a), 0.66);
         static const uint32_t colors[] = {0xffd23f, 0xff7ab6, 0x7ad7ff, 0x9be36b, 0xff8a2a};
         for (int i = 0; i < 90; ++i) {
             double x = Paint::noise(7, i * 3) * w, y = Paint::noise(7, i * 3 + 1) * h;

@@ -4,13 +4,32 @@
 #include <cairo.h>
 
 #include <string>
+#include <vector>
 
 #include "RecipeArgs.h"
+#include "TextPainter.h"
 
 namespace assetgen {
 
+// One line of words on a label, centred on (cx, cy) of the frame.
+struct LabelText {
+    std::string text;
+    double cx = 0, cy = 0;
+    TextStyle style;
+};
+
+// Where a label's plate or board lies in its frame and the words on it.
+struct LabelPlan {
+    double x = 0, y = 0, w = 0, h = 0;  // the plate, board or card face, in frame pixels
+    double rim = 0;                     // its edge: the words keep inside the plate less the rim
+    std::vector<LabelText> texts;
+};
+
 class UiPainter {
   public:
+    // The plan of a "label" recipe of the styles that carry a plate or sit on a card (plate,
+    // button, card, word, board). Returns false for the other styles.
+    static bool labelPlan(int w, int h, const RecipeArgs& args, LabelPlan& plan);
     // The "ui" recipe: the picture named by args "name" filling w x h.
     // Returns false when the name is unknown.
     static bool ui(cairo_t* cr, int w, int h, const RecipeArgs& args);
