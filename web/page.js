@@ -16,14 +16,18 @@
   const status = document.getElementById('status');
   const fill = document.getElementById('fill');
   const canvas = document.getElementById('canvas');
-  let syncing = false;
-
-  // Writes the data folder to the browser's storage (the settings store among it).
+  // Writes the data folder to the browser's storage (the settings store among it), one write at
+  // a time; resolves when this one is done.
+  let saving = Promise.resolve();
   function save() {
-    if (syncing || typeof FS === "undefined") return;
-    syncing = true;
-    FS.syncfs(false, () => { syncing = false; });
+    if (typeof FS === 'undefined') return saving;
+    saving = saving.then(() => new Promise((done) => FS.syncfs(false, (err) => {
+      if (err) console.warn('wheelora: the data cannot be saved: ' + err);
+      done();
+    })));
+    return saving;
   }
+  window.wheeloraSave = save;
 
   window.Module = {
     canvas: canvas,

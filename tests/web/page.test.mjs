@@ -147,23 +147,23 @@ test('sound reaches WebAudio after a key', async () => {
 
 test('the settings survive a reload', async () => {
   const tab = await open('seed=7&mute=1&frames=manual');
+  // The puzzle keeps its remote focus index in the settings store.
+  const focusIndex = () => tab.evaluate(() => {
+    const text = FS.readFile('/data/settings.plist', { encoding: 'utf8' });
+    const m = text.match(/<key>currentFocusIndex<\/key>\s*<integer>(-?\d+)<\/integer>/);
+    return m ? Number(m[1]) : null;
+  });
   await step(tab, 1);
   await key(tab, 'Enter', 4);
   await key(tab, 'ArrowRight', 0.4);
   assert.equal(await key(tab, 'Enter', 2.5), 'PuzzlePicScene');
-  // The puzzle keeps its remote focus index in the settings store.
   await key(tab, 'ArrowRight', 0.4);
-  const before = await tab.evaluate(() => {
-    const files = FS.readdir('/data').filter((f) => f.endsWith('.xml') || f.endsWith('.plist'));
-    return Object.fromEntries(files.map((f) => [f, FS.readFile('/data/' + f, { encoding: 'utf8' })]));
-  });
-  assert.ok(Object.keys(before).length > 0, 'a settings file in the data folder');
-  await tab.evaluate(() => new Promise((done) => FS.syncfs(false, done)));
+  await key(tab, 'ArrowRight', 0.4);
+  const before = await focusIndex();
+  assert.ok(before > 0, `the focus index moved (${before})`);
+  await tab.evaluate(() => window.wheeloraSave());
   await tab.reload({ waitUntil: 'load' });
   await tab.waitForFunction('window.wheeloraReady === true', { timeout: 60000 });
-  const afterReload = await tab.evaluate((names) =>
-    Object.fromEntries(names.map((f) => [f, FS.readFile('/data/' + f, { encoding: 'utf8' })])),
-    Object.keys(before));
-  assert.deepEqual(afterReload, before);
+  assert.equal(await focusIndex(), before);
   await tab.close();
 });

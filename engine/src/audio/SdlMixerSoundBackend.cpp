@@ -64,8 +64,11 @@ bool sdlHasDriver(const char* name) {
 }
 
 // Tries the sound servers, then the sound card, each only where it is there, so that a machine
-// without sound prints nothing but one line; false with the reason when none opens.
+// without sound prints nothing but one line; false with the reason when none opens. An SDL
+// without those desktop drivers (a browser's, a phone's) opens its own choice.
 bool openFirstDriver(std::string& why) {
+    if (!sdlHasDriver("pipewire") && !sdlHasDriver("pulseaudio") && !sdlHasDriver("alsa"))
+        return openOn(nullptr, why);
     const char* pulse = SDL_getenv("PULSE_SERVER");
     const struct {
         const char* driver;
