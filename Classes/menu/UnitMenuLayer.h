@@ -58,6 +58,8 @@ class UnitMenuLayer : public engine::Layer {
     void buttonClicked(engine::Ref* sender);
     // Records the destination and replaces the menu with the loading screen at once.
     void pushLayer(TargetScenes target);
+    // The host started the video story over the menu: its one route is taken by the story.
+    void leaveForStory();
 
     // Remote keys.
     void keyBackClicked() override;
