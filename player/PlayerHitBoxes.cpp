@@ -3,7 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/scene/Menu.h"
-#include "menu/UnitMenuLayer.h"
+#include "nav/RemoteFocus.h"
 
 namespace {
 
@@ -30,14 +30,6 @@ void collect(const engine::Node& n, Under under, const engine::TouchDispatcher& 
     for (const auto& child : n.getChildren()) collect(*child, here, touches, out);
 }
 
-const engine::Node* findByTag(const engine::Node& n, int tag) {
-    for (const auto& child : n.getChildren()) {
-        if (child->getTag() == tag) return child.get();
-        if (const engine::Node* found = findByTag(*child, tag)) return found;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 std::vector<PlayerHitBoxes::Box> PlayerHitBoxes::touchable(const engine::Node* scene) {
@@ -49,16 +41,16 @@ std::vector<PlayerHitBoxes::Box> PlayerHitBoxes::touchable(const engine::Node* s
 
 bool PlayerHitBoxes::focused(const engine::Node* scene, engine::Rect* box) {
     if (!scene) return false;
+    // The screen's layer says which node has the focus; a transition holds the scenes it
+    // joins, so the focus of the one coming in shows through a fade too.
     for (const auto& child : scene->getChildren()) {
-        auto* menu = dynamic_cast<const UnitMenuLayer*>(child.get());
-        if (!menu) continue;
-        const engine::Node* button = findByTag(*menu, menu->getFocusTag());
-        // A button is a one-item menu: its item is what moves and what a touch hits.
-        if (button && dynamic_cast<const engine::Menu*>(button) && !button->getChildren().empty())
-            button = button->getChildren().front().get();
-        if (!button) return false;
-        *box = worldBox(*button);
-        return true;
+        if (auto* screen = dynamic_cast<const RemoteFocus*>(child.get())) {
+            const engine::Node* node = screen->remoteFocusNode();
+            if (!node) return false;
+            *box = worldBox(*node);
+            return true;
+        }
+        if (focused(child.get(), box)) return true;
     }
     return false;
 }

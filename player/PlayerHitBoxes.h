@@ -2,8 +2,8 @@
 // What the hit-box overlay shows of the running scene: the box of every node that a touch can
 // reach (the visible nodes under a layer or menu that holds a touch handler now: a game layer
 // hit-tests its sprites' bounding boxes, a menu its items), and the node with the remote's focus
-// where the screen says which one it is (the main menu's focused button). Boxes are in design
-// points, axis-aligned around the node's content as drawn.
+// on every screen that has one (its layer is a RemoteFocus). Boxes are in design points,
+// axis-aligned around the node's content as drawn.
 
 #include <vector>
 

@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
-dirs=(engine Classes startup player tools tests bench)
+dirs=(engine Classes startup player web tools tests bench)
 mapfile -d '' sources < <(find "${dirs[@]}" \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
 status=0
 
@@ -17,9 +17,9 @@ fi
 
 # The backends that may include SDL or jni.h: the renderer, the font rasteriser and the picture
 # decoder on SDL, the SDL_mixer sound backend, the JNI host bridge and exports, and the desktop
-# player, which is an SDL program. Tests and benchmarks that read pictures or drive SDL
-# themselves link SDL on their own and are not checked.
-allowed='^(engine/src/render/SdlBackend\.cpp|engine/src/render/FontRasterizer\.cpp|engine/src/assets/TextureCache\.cpp|engine/src/audio/SdlMixerSoundBackend\.cpp|engine/src/host/JniHostBridge\.cpp|engine/src/host/EngineRendererJni\.cpp|startup/WheeloraJni\.cpp|player/.*)$'
+# player and the game page, which are SDL programs. Tests and benchmarks that read pictures or
+# drive SDL themselves link SDL on their own and are not checked.
+allowed='^(engine/src/render/SdlBackend\.cpp|engine/src/render/FontRasterizer\.cpp|engine/src/assets/TextureCache\.cpp|engine/src/audio/SdlMixerSoundBackend\.cpp|engine/src/host/JniHostBridge\.cpp|engine/src/host/EngineRendererJni\.cpp|startup/WheeloraJni\.cpp|player/.*|web/.*)$'
 platform='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL[^>"]*|jni\.h)[>"]'
 offenders=$(grep -lE "$platform" "${sources[@]}" | grep -vE '^(tests|bench)/' | grep -vE "$allowed" || true)
 if [[ -n "$offenders" ]]; then

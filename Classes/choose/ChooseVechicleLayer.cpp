@@ -21,6 +21,7 @@
 #include "engine/core/Touch.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/scene/Sprite.h"
+#include "nav/FocusGlide.h"
 #include "nav/NavPositionNode.h"
 #include "nav/NavPostionNodeMap.h"
 #include "shell/PersonalApi.h"
@@ -102,9 +103,8 @@ const char* const kEffects[] = {
 
 // The frame lists the layer drops when it goes (the base's celebration frames among them).
 const char* const kAtlasLists[] = {
-    "s13tool.plist",    "s13winlionimg.plist", "s13lionOne.plist",   "s13lionTwo.plist",
-    "s13crocOne.plist", "s13crocTwo.plist",    "s13rabbitOne.plist", "s13rabbitTwo.plist",
-    "s13dogOne.plist",  "s13dogTwo.plist",
+    "s13tool",    "s13winlionimg", "s13lionOne",   "s13lionTwo", "s13crocOne",
+    "s13crocTwo", "s13rabbitOne",  "s13rabbitTwo", "s13dogOne",  "s13dogTwo",
 };
 
 constexpr int kAnimalTag = 56;
@@ -194,10 +194,9 @@ ChooseVechicleLayer::~ChooseVechicleLayer() {
     // The shelf list holds its sprites, and they their textures: let them go first, so that the
     // game's textures are unused when the cache drops the unused ones.
     shelfSprites_.clear();
-    for (const char* list : kAtlasLists)
-        engine::SpriteFrameCache::shared().removeSpriteFramesFromFile(list);
-    engine::TextureCache::shared().removeUnusedTextures();
+    for (const char* list : kAtlasLists) PersonalApi::removePlist(list, this);
     removeAllChildrenWithCleanup(true);
+    PersonalApi::removeUnusedTexturesSoon();
 }
 
 // --- Shelf and focus ------------------------------------------------------------------------
@@ -259,7 +258,7 @@ void ChooseVechicleLayer::changeFocus() {
         engine::log("focused_sp is null");
         return;
     }
-    if (focusFrame_) focusFrame_->runAction(engine::MoveTo::create(0.1f, focused->getPosition()));
+    FocusGlide::to(focusFrame_, 0.1f, focused->getPosition());
 }
 
 void ChooseVechicleLayer::stopActionByTag() {
@@ -439,6 +438,7 @@ void ChooseVechicleLayer::changepaopao() {
 }
 
 void ChooseVechicleLayer::changeWantVechImg() {
+    if (goodbyeUnderWay()) return;
     clearnPaopao();
     if (getChildByTag(kBubbleTag) && wantedTypes_.size() > 1) showWanted(wantedTypes_[1]);
     after(1.5f, &ChooseVechicleLayer::showHand);
@@ -463,7 +463,7 @@ void ChooseVechicleLayer::clearnPaopao() {
 
 void ChooseVechicleLayer::resetPaopao() {
     disappearHand();
-    if (!canReopenBubble_) return;
+    if (!canReopenBubble_ || goodbyeUnderWay()) return;
     canReopenBubble_ = false;
     addBubble();
     bubblePage_ = 1;
@@ -471,6 +471,7 @@ void ChooseVechicleLayer::resetPaopao() {
 }
 
 void ChooseVechicleLayer::paopaoShow() {
+    if (goodbyeUnderWay()) return;
     bubbleBusy_ = true;
     disappearHand();
     clearnPaopao();
@@ -489,6 +490,7 @@ void ChooseVechicleLayer::paopaoShow() {
 
 void ChooseVechicleLayer::showHand() {
     disappearHand();
+    if (goodbyeUnderWay()) return;
     engine::Sprite* light = engine::Sprite::createWithSpriteFrameName("s13light.png");
     light->setPosition(190, 70);
     light->setOpacity(0);
@@ -550,12 +552,16 @@ void ChooseVechicleLayer::dropIntoCart(float moveSeconds) {
         leaveDelay = 0.6f;
     }
     disappearpaopao();
+    // The bubble stays closed until the next animal's: a tap on the animal just before this
+    // drop finds nothing to reopen.
+    canReopenBubble_ = false;
     disappearHand();
     if (level_ == 1) sound().playEffect("wrong.wav");
     after(0.6f, &ChooseVechicleLayer::disappearHand);
     after(leaveDelay, &ChooseVechicleLayer::animalleave);
     // Until the next bubble Enter and the arrows do nothing, so the goodbye moves the vehicles
-    // chosen at this drop (Back still leaves).
+    // chosen at this drop (Back still leaves), and the bubble steps still pending (a reopening,
+    // the second wish, the hint light) find the turn over.
     keysLocked_ = true;
 }
 
@@ -633,8 +639,7 @@ void ChooseVechicleLayer::endAndGoNext() {
         level_ = 2;
         setFocusNodeNeighbour();
         changeFocus();
-        if (focusFrame_)
-            focusFrame_->runAction(engine::MoveTo::create(0.2f, engine::Vec2(206, 423)));
+        FocusGlide::to(focusFrame_, 0.2f, engine::Vec2(206, 423));
         engine::log("ChooseVechicleLayer::endAndGoNext level 2");
         animalIndex_ = 1;
     } else {
@@ -787,6 +792,11 @@ void ChooseVechicleLayer::keyEnterClicked() {
     selectedTag_ = focused->getTag();
     if (pickStage_ <= 1 && level_ == 2) firstPickTag_ = selectedTag_;
     if (isMath()) moveDown();
+}
+
+const engine::Node* ChooseVechicleLayer::remoteFocusNode() const {
+    if (const engine::Node* vehicle = getChildByTag(focusTag_)) return vehicle;
+    return focusFrame_;
 }
 
 void ChooseVechicleLayer::keyBackClicked() {

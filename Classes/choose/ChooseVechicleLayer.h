@@ -16,13 +16,14 @@
 #include "engine/base/Vec2.h"
 #include "engine/scene/Sprite.h"
 #include "nav/NavPostionNodeMap.h"
+#include "nav/RemoteFocus.h"
 #include "shell/GameBaseLayer.h"
 
 namespace engine {
 class Touch;
 }  // namespace engine
 
-class ChooseVechicleLayer : public GameBaseLayer {
+class ChooseVechicleLayer : public GameBaseLayer, public RemoteFocus {
   public:
     ChooseVechicleLayer() = default;
 
@@ -150,6 +151,9 @@ class ChooseVechicleLayer : public GameBaseLayer {
     bool isBubbleBusy() const { return bubbleBusy_; }
     // True from a turn-ending drop until the next bubble opens: Enter and the arrows do nothing.
     bool areKeysLocked() const { return keysLocked_; }
+    // True from a turn-ending drop until the next bubble opens: no bubble, wanted word or hint
+    // light shows in that time, whatever steps were pending at the drop.
+    bool goodbyeUnderWay() const { return keysLocked_; }
     // The vehicle type of each slot, in slot order (six entries once a shelf is built).
     const std::vector<int>& getShelfOrder() const { return shelfOrder_; }
     // The types the current animal wants (one in level 1, two in level 2; empty before).
@@ -160,6 +164,8 @@ class ChooseVechicleLayer : public GameBaseLayer {
     }
     NavPostionNodeMap* getFocusMap() const { return focusMap_.get(); }
     engine::Sprite* getFocusFrame() const { return focusFrame_; }
+    // The focused vehicle (what Enter chooses), or the focus frame when its slot is empty.
+    const engine::Node* remoteFocusNode() const override;
 
   protected:
     // Drops the game's atlas frames and the textures nothing uses any more.

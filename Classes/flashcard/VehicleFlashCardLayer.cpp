@@ -419,10 +419,9 @@ VehicleFlashCardLayer::~VehicleFlashCardLayer() {
     sendUmengMsg("VehicleFlashCardLayer", UMengEventTypeEndPage);
     pageList = engine::PlistValue();
     pageDic = engine::PlistValue();
-    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
-    frames.removeSpriteFramesFromFile("flashcardToolImg.plist");
-    frames.removeSpriteFramesFromFile("vflashcardImgOne.plist");
-    frames.removeSpriteFramesFromFile("vflashcardImgTwo.plist");
-    engine::TextureCache::shared().removeUnusedTextures();
+    PersonalApi::removePlist("flashcardToolImg", this);
+    PersonalApi::removePlist("vflashcardImgOne", this);
+    PersonalApi::removePlist("vflashcardImgTwo", this);
     removeAllChildrenWithCleanup(true);
+    PersonalApi::removeUnusedTexturesSoon();
 }

@@ -24,6 +24,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
+#include "nav/FocusGlide.h"
 #include "nav/NavPositionNode.h"
 #include "nav/NavPostionNodeMap.h"
 #include "shell/CloseAppRequest.h"
@@ -276,10 +277,13 @@ void UnitMenuLayer::changeFocus() {
         longMarker_->setVisible(false);
         circleMarker_->setVisible(true);
         if (!cameFrom105_) {
-            circleMarker_->runAction(
-                engine::MoveTo::create(0.2f, focused->getPosition() + engine::Vec2(-2, 2)));
+            FocusGlide::to(circleMarker_, 0.2f, focused->getPosition() + engine::Vec2(-2, 2));
         }
     }
+}
+
+const engine::Node* UnitMenuLayer::remoteFocusNode() const {
+    return buttonItem(focusTag_);
 }
 
 void UnitMenuLayer::stopActionByTag() {
@@ -303,7 +307,8 @@ void UnitMenuLayer::buttonClicked(engine::Ref* sender) {
 }
 
 void UnitMenuLayer::pushLayer(TargetScenes target) {
-    if (!sceneChange_.claim(className())) return;
+    // From here the menu is quiet: its entrance and focus steps stop, and it takes no input.
+    if (!sceneChange_.claim(*this)) return;
     _targetScene = target;
     engine::Director::shared().replaceScene(createLoadingScene());
 }
@@ -367,7 +372,7 @@ void UnitMenuLayer::keyDownClicked() {
 UnitMenuLayer::~UnitMenuLayer() {
     sendUmengMsg("ZBMainMenuScene", UMengEventTypeEndPage);
     unloadAudio();
-    engine::SpriteFrameCache::shared().removeSpriteFramesFromFile("unitMenu.plist");
+    PersonalApi::removePlist("unitMenu", this);
     engine::TextureCache::shared().removeAllTextures();
     publicList_ = engine::PlistValue();
     secondList_ = engine::PlistValue();

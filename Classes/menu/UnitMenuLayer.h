@@ -7,6 +7,7 @@
 #include "engine/assets/PlistValue.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
+#include "nav/RemoteFocus.h"
 #include "shell/SceneChangeGuard.h"
 #include "shell/TargetScenes.h"
 
@@ -16,7 +17,7 @@ class SpriteBatchNode;
 }  // namespace engine
 class NavPostionNodeMap;
 
-class UnitMenuLayer : public engine::Layer {
+class UnitMenuLayer : public engine::Layer, public RemoteFocus {
   public:
     // A new autoreleased menu layer, or null.
     static UnitMenuLayer* create();
@@ -73,6 +74,8 @@ class UnitMenuLayer : public engine::Layer {
     int getFocusTag() const { return focusTag_; }
     // True when the focus went down from 105 to 106 (Up then returns to 105).
     bool cameFrom105() const { return cameFrom105_; }
+    // The focused button's item (what moves and what a touch hits), or null.
+    const engine::Node* remoteFocusNode() const override;
 
   protected:
     UnitMenuLayer() = default;

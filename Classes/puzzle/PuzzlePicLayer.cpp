@@ -28,6 +28,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
+#include "nav/FocusGlide.h"
 #include "puzzle/ScreenPoint.h"
 #include "shell/PersonalApi.h"
 
@@ -78,8 +79,8 @@ const char* const kMusic = "backgroundmusic.mp3";
 
 // The deal flight is found again by this tag, so a placing move can end it first.
 constexpr int kFlightTag = 61;
-// The three turns of a deal flight add up to this. Pieces are made upright and dealt once, so it
-// is also the rotation every flight ends with.
+// The three turns of a deal flight add up to this. Pieces are made upright and dealt once, so
+// it is also the rotation every flight ends with.
 constexpr float kFlightTurn = 270;
 
 // The tap area of a finished picture: (200, 200), 800 wide, 400 high, edges included.
@@ -124,23 +125,21 @@ bool PuzzlePicLayer::init() {
     addScreenPoint();
     addOtherChild(currentVehicle);
 
-    engine::SoundEngine::shared().playBackgroundMusic(kMusic, true);
     setTouchEnabled(true);
     return true;
 }
 
 void PuzzlePicLayer::onEnter() {
+    // The music starts on the stage: a puzzle replaced before it enters plays nothing.
+    engine::SoundEngine::shared().playBackgroundMusic(kMusic, true);
     setKeypadEnabled(true);
     GameBaseLayer::onEnter();
 }
 
 void PuzzlePicLayer::onExit() {
     engine::Director::shared().getTouchDispatcher()->removeDelegate(this);
-    for (const Vehicle& vehicle : kVehicles) {
-        engine::SpriteFrameCache::shared().removeSpriteFramesFromFile(std::string(vehicle.atlas) +
-                                                                      ".plist");
-    }
-    engine::TextureCache::shared().removeUnusedTextures();
+    for (const Vehicle& vehicle : kVehicles) PersonalApi::removePlist(vehicle.atlas, this);
+    PersonalApi::removeUnusedTexturesSoon();
     unloadAudio();
     setKeypadEnabled(false);
     GameBaseLayer::onExit();
@@ -564,7 +563,7 @@ void PuzzlePicLayer::keyLeftClicked() {
     focusIndex = readFocusIndex();
     if (focusIndex != 1 && focusIndex != 2) return;
     const int next = focusIndex - 1;
-    if (focusFrame) focusFrame->runAction(engine::MoveTo::create(0.1f, focusPosition(next)));
+    FocusGlide::to(focusFrame, 0.1f, focusPosition(next));
     engine::SettingsStore::shared().setIntegerForKey(kFocusIndexKey, next);
     engine::log("PuzzlePicLayer::keyLeftClicked focus %d", next);
 }
@@ -573,7 +572,7 @@ void PuzzlePicLayer::keyRightClicked() {
     focusIndex = readFocusIndex();
     if (focusIndex != 0 && focusIndex != 1) return;
     const int next = focusIndex + 1;
-    if (focusFrame) focusFrame->runAction(engine::MoveTo::create(0.1f, focusPosition(next)));
+    FocusGlide::to(focusFrame, 0.1f, focusPosition(next));
     engine::SettingsStore::shared().setIntegerForKey(kFocusIndexKey, next);
     engine::log("PuzzlePicLayer::keyRightClicked focus %d", next);
 }

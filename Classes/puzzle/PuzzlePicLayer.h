@@ -18,6 +18,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vec2.h"
 #include "engine/scene/Sprite.h"
+#include "nav/RemoteFocus.h"
 #include "puzzle/ScreenPoint.h"
 #include "shell/GameBaseLayer.h"
 
@@ -27,7 +28,7 @@ class SpriteBatchNode;
 class Touch;
 }  // namespace engine
 
-class PuzzlePicLayer : public GameBaseLayer {
+class PuzzlePicLayer : public GameBaseLayer, public RemoteFocus {
   public:
     // The settings-store key of the remote's focus index (0, 1 or 2, left to right).
     static constexpr const char* kFocusIndexKey = "currentFocusIndex";
@@ -35,7 +36,7 @@ class PuzzlePicLayer : public GameBaseLayer {
     // An empty layer; init() builds it. The scene creates it with plain new.
     PuzzlePicLayer() = default;
 
-    // Enables the remote's keys, then enters the stage.
+    // Starts the looping music, enables the remote's keys, then enters the stage.
     void onEnter() override;
     // Drops the touch handler, the six atlases' frames, unused textures, the sounds and the keys,
     // then leaves the stage as the base layer does (every child goes).
@@ -139,6 +140,8 @@ class PuzzlePicLayer : public GameBaseLayer {
     engine::SpriteBatchNode* getPictureNode() const { return pictureNode; }
     // The remote's focus frame over the tray.
     engine::Sprite* getFocusFrame() const { return focusFrame; }
+    // The focus frame: it marks the tray slot that Enter acts on, piece or not.
+    const engine::Node* remoteFocusNode() const override { return focusFrame; }
     // The word shown at completion; null before it.
     engine::Sprite* getWordBoard() const { return wordBoard; }
     // The pieces on the tray, in dealing order.

@@ -24,9 +24,12 @@ bool GameApplication::applicationDidFinishLaunching() {
 void GameApplication::applicationDidEnterBackground() {
     engine::Director::shared().pause();
     engine::SoundEngine::shared().pauseBackgroundMusic();
+    // Nothing is heard in the background: the looping effects (the town's ambience) pause too.
+    engine::SoundEngine::shared().pauseAllEffects();
 }
 
 void GameApplication::applicationWillEnterForeground() {
     engine::Director::shared().resume();
     engine::SoundEngine::shared().resumeBackgroundMusic();
+    engine::SoundEngine::shared().resumeAllEffects();
 }

@@ -10,8 +10,9 @@ class GameApplication : public engine::Application {
     // The launch: design resolution 1024 x 768 with no border, statistics off, frame interval
     // 1/60 s, the window size logged, video 20 asked of the host. Always true.
     bool applicationDidFinishLaunching() override;
-    // Pauses the director, then the background music.
+    // Pauses the director, then the background music, then every sound effect: nothing is
+    // heard in the background, also of a screen made there.
     void applicationDidEnterBackground() override;
-    // Resumes the director, then the background music. Sound effects are left alone.
+    // Resumes the director, then the background music, then the sound effects.
     void applicationWillEnterForeground() override;
 };

@@ -27,7 +27,7 @@
 bool GameBaseLayer::init() {
     autorelease();
     if (!engine::Layer::init()) return false;
-    PersonalApi::addPlist("s13winlionimg");
+    PersonalApi::addPlist("s13winlionimg", this);
 
     engine::MenuItemSprite* back = engine::MenuItemSprite::create(
         engine::Sprite::create("uiback.png"), engine::Sprite::create("uiback.png"),
@@ -151,5 +151,8 @@ void GameBaseLayer::onExit() {
 
 GameBaseLayer::~GameBaseLayer() {
     engine::log("GameBaseLayer::~GameBaseLayer");
-    engine::SpriteFrameCache::shared().removeSpriteFramesFromFile("s13winlionimg.plist");
+    PersonalApi::removePlist("s13winlionimg", this);
+    // The subclasses' members are gone by now, but the children of a layer that never entered
+    // (and the pool's last references) may still hold pictures: the purge waits a frame.
+    PersonalApi::removeUnusedTexturesSoon();
 }

@@ -51,8 +51,9 @@ class GameBaseLayer : public engine::Layer {
     ~GameBaseLayer() override;
 
     // True for the layer's first scene change; false, logged once, for every later one. Every
-    // way out of an activity asks this first, so only one next scene is ever built.
-    bool claimSceneChange() { return sceneChange_.claim(className()); }
+    // way out of an activity asks this first, so only one next scene is ever built. From the
+    // first claim the layer is quiet: no touch, no key, no pending timed step runs any more.
+    bool claimSceneChange() { return sceneChange_.claim(*this); }
 
   private:
     // A fresh main menu through a 0.3 s fade; stops the background music.

@@ -1,23 +1,75 @@
 #include "shell/PersonalApi.h"
 
+#include <map>
+#include <set>
+
 #include "engine/actions/Animate.h"
 #include "engine/assets/Animation.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 
+namespace {
+
+// The users of each atlas by base name; null stands for a use that is never released.
+std::map<std::string, std::set<const void*>>& atlasUsers() {
+    static std::map<std::string, std::set<const void*>> users;
+    static const bool forgetOnEnd = [] {
+        // The end empties the frame cache, a reset puts the engine back: no use outlives them.
+        engine::Director::shared().addEndListener([] { users.clear(); });
+        return true;
+    }();
+    (void)forgetOnEnd;
+    return users;
+}
+
+// The key of the one pending purge, so that several leaving screens ask for one.
+const char* const kPurgeKey = "PersonalApi.removeUnusedTextures";
+const int kPurgeTarget = 0;
+
+}  // namespace
+
 engine::SpriteBatchNode* PersonalApi::addBatchNode(const std::string& name, engine::Node* layer) {
     engine::SpriteBatchNode* batch = engine::SpriteBatchNode::create(name + ".pvr.ccz", 29);
     if (batch && layer) layer->addChild(batch, 0);
-    addPlist(name);
+    addPlist(name, layer);
     return batch;
 }
 
-void PersonalApi::addPlist(const std::string& name) {
+void PersonalApi::addPlist(const std::string& name, const engine::Node* user) {
+    atlasUsers()[name].insert(user);
     engine::SpriteFrameCache::shared().addSpriteFramesWithFile(name + ".plist");
+}
+
+void PersonalApi::removePlist(const std::string& name, const engine::Node* user) {
+    auto& users = atlasUsers();
+    auto it = users.find(name);
+    if (it == users.end() || it->second.erase(user) == 0) return;
+    if (!it->second.empty()) {
+        engine::log("PersonalApi: %s stays, %zu other screen(s) use it", name.c_str(),
+                    it->second.size());
+        return;
+    }
+    users.erase(it);
+    engine::SpriteFrameCache::shared().removeSpriteFramesFromFile(name + ".plist");
+}
+
+int PersonalApi::plistUsers(const std::string& name) {
+    auto& users = atlasUsers();
+    auto it = users.find(name);
+    return it == users.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+void PersonalApi::removeUnusedTexturesSoon() {
+    engine::Director::shared().getScheduler()->scheduleOnce(
+        &kPurgeTarget, kPurgeKey,
+        [](float) { engine::TextureCache::shared().removeUnusedTextures(); }, 0, false);
 }
 
 void PersonalApi::unitMenuButton(const std::string& normal, const std::string& selected,

@@ -1,8 +1,8 @@
 #include "study/ParentsReadLayer.h"
 
-#include "engine/assets/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "shell/CloseAppRequest.h"
+#include "shell/PersonalApi.h"
 
 bool ParentsReadLayer::init() {
     if (!GameBaseLayer::init()) return false;
@@ -55,6 +55,6 @@ void ParentsReadLayer::keyBackClicked() {
 }
 
 ParentsReadLayer::~ParentsReadLayer() {
-    engine::TextureCache::shared().removeUnusedTextures();
     removeAllChildrenWithCleanup(true);
+    PersonalApi::removeUnusedTexturesSoon();
 }

@@ -140,8 +140,6 @@ bool SmallTownLayer::init() {
     touchSprites.clear();
     addTownSprites();
     std::fill(std::begin(cloudRaining), std::end(cloudRaining), false);
-    sound().playBackgroundMusic(kMusic, true);
-    townVoiceId = sound().playEffect(kAmbience, true);
     setTouchEnabled(true);
     return true;
 }
@@ -179,13 +177,17 @@ void SmallTownLayer::addTownSprites() {
 }
 
 void SmallTownLayer::onEnter() {
+    // The music and the ambience start on the stage: a town replaced before it enters plays
+    // nothing.
+    sound().playBackgroundMusic(kMusic, true);
+    townVoiceId = sound().playEffect(kAmbience, true);
     setKeypadEnabled(true);
     GameBaseLayer::onEnter();
 }
 
 void SmallTownLayer::onExit() {
-    engine::SpriteFrameCache::shared().removeSpriteFramesFromFile("smalltown.plist");
-    engine::TextureCache::shared().removeUnusedTextures();
+    PersonalApi::removePlist("smalltown", this);
+    PersonalApi::removeUnusedTexturesSoon();
     if (townNode) townNode->removeAllChildrenWithCleanup(true);
     sound().stopEffect(townVoiceId);
     unloadAudio();

@@ -25,7 +25,8 @@ class Touch;
 
 class SmallTownLayer : public GameBaseLayer {
   public:
-    // Enables the remote's keys, then enters the stage as every layer does.
+    // Starts the music and the looping ambience, enables the remote's keys, then enters the
+    // stage as every layer does.
     void onEnter() override;
     // Drops the town's frames and unused textures, removes the town sprites with their actions,
     // stops the ambience and unloads the effects, then leaves as the base layer does.
@@ -38,8 +39,8 @@ class SmallTownLayer : public GameBaseLayer {
     void onTouchEnded(engine::Touch* touch) override;
     // Targeted handler, priority -2147483647, not swallowing.
     void registerWithTouchDispatcher() override;
-    // Reports the page view, builds the town from its layout, preloads the sounds, starts the
-    // music and the looping ambience, and takes touches. False only when the base layer fails.
+    // Reports the page view, builds the town from its layout, preloads the sounds and takes
+    // touches. False only when the base layer fails.
     bool init() override;
     // Returns to the menu with the back sound.
     void keyBackClicked() override;

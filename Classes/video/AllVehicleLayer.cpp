@@ -66,7 +66,7 @@ AllVehicleLayer* AllVehicleLayer::create() {
 
 bool AllVehicleLayer::init() {
     if (!engine::Layer::init()) return false;
-    PersonalApi::addPlist(kAtlas);
+    PersonalApi::addPlist(kAtlas, this);
     auto scenery = [this](const char* frame, float x, float y, int z) {
         engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
         sprite->setPosition(x, y);
@@ -86,7 +86,6 @@ bool AllVehicleLayer::init() {
 }
 
 void AllVehicleLayer::animalsLeftIn() {
-    engine::SoundEngine::shared().playBackgroundMusic(kMusic, true);
     addParade(true);
 }
 
@@ -210,14 +209,17 @@ void AllVehicleLayer::stopAllMusic() {
 }
 
 void AllVehicleLayer::onEnter() {
+    // The music starts on the stage: a parade dropped before it enters (two scene changes in
+    // one frame) leaves no music behind.
+    if (!entered_) engine::SoundEngine::shared().playBackgroundMusic(kMusic, true);
     entered_ = true;
     setKeypadEnabled(true);
     engine::Layer::onEnter();
 }
 
 void AllVehicleLayer::onExit() {
-    engine::SpriteFrameCache::shared().removeSpriteFramesFromFile(std::string(kAtlas) + ".plist");
-    engine::TextureCache::shared().removeUnusedTextures();
+    PersonalApi::removePlist(kAtlas, this);
+    PersonalApi::removeUnusedTexturesSoon();
     stopAllMusic();
     engine::Layer::onExit();
 }
@@ -256,7 +258,7 @@ void AllVehicleLayer::keyBackClicked() {
 
 AllVehicleLayer::~AllVehicleLayer() {
     engine::log("AllVehicleLayer::~AllVehicleLayer");
-    if (!entered_)
-        engine::SpriteFrameCache::shared().removeSpriteFramesFromFile(std::string(kAtlas) +
-                                                                      ".plist");
+    // A parade that never entered releases its use here (one that entered did on leaving).
+    PersonalApi::removePlist(kAtlas, this);
+    PersonalApi::removeUnusedTexturesSoon();
 }

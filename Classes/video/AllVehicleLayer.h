@@ -17,10 +17,10 @@ class AllVehicleLayer : public engine::Layer {
   public:
     // A new autoreleased parade layer, or null.
     static AllVehicleLayer* create();
-    // The scenery of "s21pics.plist", the left parade with the music, the right parade 15.3 s
-    // later; touches on.
+    // The scenery of "s21pics.plist", the left parade, the right parade 15.3 s later; touches on.
     bool init() override;
-    // Keys on, then entering as every layer does.
+    // The looping music "s21backgroundmusic.mp3" (on the first entry only), keys on, then
+    // entering as every layer does.
     void onEnter() override;
     // Drops the atlas frames and the textures nothing uses, stops the music, then leaves.
     void onExit() override;
@@ -32,7 +32,7 @@ class AllVehicleLayer : public engine::Layer {
     // The close-app request; the parade goes on until the host answers.
     void keyBackClicked() override;
 
-    // Starts the looping music "s21backgroundmusic.mp3" and the near parade (tags 1 to 6).
+    // Starts the near parade (tags 1 to 6).
     void animalsLeftIn();
     // Starts the far parade (tags 11 to 16, mirrored but for the train) and lets it take touches.
     void animalsRightIn();

@@ -22,7 +22,7 @@
 
 bool AnimalGameLayer::init() {
     if (!VehicleFatherLayer::init()) return false;
-    PersonalApi::addPlist(data_.atlas);
+    PersonalApi::addPlist(data_.atlas, this);
 
     engine::Sprite* background = engine::Sprite::create(data_.background);
     background->setPosition(512, 384);
@@ -49,9 +49,8 @@ void AnimalGameLayer::onEnter() {
 }
 
 void AnimalGameLayer::onExit() {
-    engine::SpriteFrameCache::shared().removeSpriteFramesFromFile(std::string(data_.atlas) +
-                                                                  ".plist");
-    engine::TextureCache::shared().removeUnusedTextures();
+    PersonalApi::removePlist(data_.atlas, this);
+    PersonalApi::removeUnusedTexturesSoon();
     VehicleFatherLayer::onExit();
 }
 
@@ -142,8 +141,40 @@ void AnimalGameLayer::keyBackClicked() {
     requestCloseApp(HostCallWording::Quiet);
 }
 
+bool AnimalGameLayer::keysWait() const {
+    return isPlayANDROID || answered_;
+}
+
+void AnimalGameLayer::keyEnterClicked() {
+    engine::log("AnimalGameLayer::keyEnterClicked %d", focusTag);
+    if (keysWait()) return;
+    answerAt(focusPoint);
+}
+
+void AnimalGameLayer::keyLeftClicked() {
+    if (!keysWait()) moveFocus(&NavPostionNodeMap::getPositionNodeLeftTag);
+}
+
+void AnimalGameLayer::keyRightClicked() {
+    if (!keysWait()) moveFocus(&NavPostionNodeMap::getPositionNodeRightTag);
+}
+
+void AnimalGameLayer::keyUpClicked() {
+    if (!keysWait()) moveFocus(&NavPostionNodeMap::getPositionNodeUpTag);
+}
+
+void AnimalGameLayer::keyDownClicked() {
+    if (!keysWait()) moveFocus(&NavPostionNodeMap::getPositionNodeDownTag);
+}
+
+const engine::Node* AnimalGameLayer::remoteFocusNode() const {
+    // The glows 3, 4, 5 stand behind the vehicles 0, 1, 2.
+    if (!getChildByTag(focusTag)) return nullptr;
+    return getChildByTag(focusTag - 3);
+}
+
 AnimalGameLayer::~AnimalGameLayer() {
-    if (!entered_)
-        engine::SpriteFrameCache::shared().removeSpriteFramesFromFile(std::string(data_.atlas) +
-                                                                      ".plist");
+    // A game that never entered releases its use here (one that entered did on leaving).
+    PersonalApi::removePlist(data_.atlas, this);
+    PersonalApi::removeUnusedTexturesSoon();
 }

@@ -2,13 +2,16 @@
 // The play of an animal game, the same for all six and driven by the game's table: the
 // background, the animal and the vehicles on their glows; touching the animal plays its wait
 // animation, a wrong vehicle its refusal, the right vehicle the answer (word, particles, the
-// vehicle's name, the air animation) and 3.45 s later the request for the next video. Back asks
-// the host to close the app. While a host video plays, touches are claimed and ignored.
+// vehicle's name, the air animation) and 3.45 s later the request for the next video. The remote
+// plays it too: the direction keys walk the focus over the vehicles and Enter is a touch at the
+// focused one. Back asks the host to close the app. While a host video plays, touches, Enter and
+// the direction keys are ignored; once answered, so are they.
 
+#include "nav/RemoteFocus.h"
 #include "video/AnimalGameData.h"
 #include "video/VehicleFatherLayer.h"
 
-class AnimalGameLayer : public VehicleFatherLayer {
+class AnimalGameLayer : public VehicleFatherLayer, public RemoteFocus {
   public:
     // The base initialisation, then the game's atlas, background, animal and vehicles; touches
     // on. False when the base initialisation fails.
@@ -24,6 +27,17 @@ class AnimalGameLayer : public VehicleFatherLayer {
     bool onTouchBegan(engine::Touch* touch) override;
     // The close-app request; the game goes on until the host answers.
     void keyBackClicked() override;
+    // A touch at the focus point: what a touch at the focused vehicle does (the refusal, or the
+    // answer once). Nothing while a host video plays or once answered.
+    void keyEnterClicked() override;
+    // The focus one vehicle left or right, stopping at the row's ends; Up and Down keep it (the
+    // vehicles stand in one row). Nothing while a host video plays or once answered.
+    void keyLeftClicked() override;
+    void keyRightClicked() override;
+    void keyUpClicked() override;
+    void keyDownClicked() override;
+    // The focused vehicle (the glow's), or null when there is none.
+    const engine::Node* remoteFocusNode() const override;
 
     // The right answer: "animalchange.mp3", touches off, word, particles, the vehicle's name,
     // then the air animation at 1.45 s and playVideo2 at 3.45 s.
@@ -54,6 +68,8 @@ class AnimalGameLayer : public VehicleFatherLayer {
     engine::Sprite* animalSprite = nullptr;  // a child of the layer
 
   private:
+    // True while the keys that play the game wait: a host video plays, or the game is answered.
+    bool keysWait() const;
     bool touches(const engine::Node* node, const engine::Vec2& point) const;
     void runAnimalFrames(const AnimalAnimation& animation);
 

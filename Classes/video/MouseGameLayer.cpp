@@ -1,7 +1,5 @@
 #include "video/MouseGameLayer.h"
 
-#include "engine/base/Log.h"
-
 namespace {
 
 const AnimalGameData kMouseGame = {
@@ -26,9 +24,3 @@ const AnimalGameData kMouseGame = {
 }  // namespace
 
 MouseGameLayer::MouseGameLayer() : AnimalGameLayer(kMouseGame) {}
-
-void MouseGameLayer::keyEnterClicked() {
-    engine::log("MouseGameLayer::keyEnterClicked");
-    if (isAnswered()) return;
-    answerAt(focusPoint);
-}

@@ -8,9 +8,6 @@ class MouseGameLayer : public AnimalGameLayer {
   public:
     // A game not yet initialised: its scene makes it and calls init().
     MouseGameLayer();
-    // The remote's Enter: a touch at the focus point (the bicycle), without the video test;
-    // nothing once the game is answered.
-    void keyEnterClicked() override;
 
     // The mouse was touched: the vehicle's name, the wait frames and the mouse's sounds.
     void mouseTouchAnimation() { runWaitAnimation(); }

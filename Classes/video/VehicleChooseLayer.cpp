@@ -22,6 +22,7 @@ namespace {
 constexpr int kPreviousTag = 0;
 constexpr int kNextTag = 1;
 constexpr int kBackTag = 2;
+constexpr int kFocusRingTag = 3;  // a child of the next button
 
 // The host's story videos are 0 to 19; 20 is the launch video, and no other number is one.
 bool isStoryVideo(long long video) {
@@ -44,7 +45,7 @@ bool VehicleChooseLayer::init() {
     if (!engine::Layer::init()) return false;
     sendUmengMsg("VehicleChooseLayer", UMengEventTypeBeginPage);
     exactFit();
-    PersonalApi::addPlist("publicImage");
+    PersonalApi::addPlist("publicImage", this);
 
     const engine::Size window = engine::Director::shared().getWinSize();
     engine::Sprite* curtain = engine::Sprite::create(
@@ -53,6 +54,7 @@ bool VehicleChooseLayer::init() {
     addChild(curtain);
 
     playBackFinish();
+    changeFocus();
     setTouchEnabled(true);
     setKeypadEnabled(true);
     return true;
@@ -83,6 +85,23 @@ void VehicleChooseLayer::playBackFinish() {
         addChild(button);
         button->runAction(engine::MoveTo::create(0.7f, b.to));
     }
+}
+
+void VehicleChooseLayer::changeFocus() {
+    engine::Node* next = getChildByTag(kNextTag);
+    if (!next || next->getChildByTag(kFocusRingTag)) return;
+    engine::Sprite* ring = engine::Sprite::create("circle_focus.png");
+    const engine::Size button = next->getContentSize();
+    const engine::Size picture = ring->getContentSize();
+    // The menu's ring, a little wider than the button it circles.
+    if (picture.width > 0) ring->setScale(1.2f * button.width / picture.width);
+    ring->setPosition(button.width / 2, button.height / 2);
+    ring->setTag(kFocusRingTag);
+    next->addChild(ring);
+}
+
+const engine::Node* VehicleChooseLayer::remoteFocusNode() const {
+    return getChildByTag(kNextTag);
 }
 
 void VehicleChooseLayer::onEnter() {
@@ -164,6 +183,6 @@ void VehicleChooseLayer::keyLeftClicked() {
 
 VehicleChooseLayer::~VehicleChooseLayer() {
     sendUmengMsg("VehicleChooseLayer", UMengEventTypeEndPage);
-    engine::SpriteFrameCache::shared().removeSpriteFramesFromFile("publicImage.plist");
-    engine::TextureCache::shared().removeUnusedTextures();
+    PersonalApi::removePlist("publicImage", this);
+    PersonalApi::removeUnusedTexturesSoon();
 }

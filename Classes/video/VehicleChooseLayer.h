@@ -4,12 +4,14 @@
 // The buttons come in over 0.7 s and answer at once; a button is there only when its video is a
 // story video. One choice is taken (a video the host took): further choices are ignored (logged
 // once), but Back still leaves, since the host may never answer. Once the screen is on its way
-// out (Back, or the host's answer), nothing else is taken.
+// out (Back, or the host's answer), nothing else is taken. The remote's Enter and Right take the
+// next button, which wears the focus ring; Left takes the previous one.
 
 #include "engine/scene/Layer.h"
+#include "nav/RemoteFocus.h"
 #include "shell/SceneChangeGuard.h"
 
-class VehicleChooseLayer : public engine::Layer {
+class VehicleChooseLayer : public engine::Layer, public RemoteFocus {
   public:
     // A new autoreleased choice screen, or null.
     static VehicleChooseLayer* create();
@@ -41,6 +43,11 @@ class VehicleChooseLayer : public engine::Layer {
     // The host answered this screen's video: the story's next screen takes its place, so Back
     // and the buttons take nothing more.
     void leaveForStory();
+    // Puts the focus ring on the next button, the one Enter takes, so that it comes in with it;
+    // none when the screen has no next button.
+    void changeFocus();
+    // The next button, or null on the screen that has none.
+    const engine::Node* remoteFocusNode() const override;
 
   protected:
     VehicleChooseLayer() = default;

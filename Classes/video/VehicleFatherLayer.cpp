@@ -25,14 +25,17 @@ bool VehicleFatherLayer::init() {
     // The story position still holds the value that picked this game: mouse 0, dog 3, cat 6
     // (two vehicles), lion 9, crocodile 12 (three, high), elephant 15 (three, low).
     if (singleIntAndroid < 7) {
-        firstHighlight = addHighlight(3, engine::Vec2(306, 528), 1.0f, 1.1f);
-        secondHighlight = addHighlight(4, engine::Vec2(723, 528), 1.0f, 1.1f);
+        firstHighlight = addHighlight(3, engine::Vec2(306, 528));
+        secondHighlight = addHighlight(4, engine::Vec2(723, 528));
     }
     if (singleIntAndroid == 9 || singleIntAndroid == 12 || singleIntAndroid == 15) {
         const float y = singleIntAndroid == 15 ? 164.0f : 562.0f;
-        firstHighlight = addHighlight(3, engine::Vec2(180, y), 0.83f, 0.93f);
-        secondHighlight = addHighlight(4, engine::Vec2(520, y), 0.83f, 0.93f);
-        thirdHighlight = addHighlight(5, engine::Vec2(860, y), 0.83f, 0.93f);
+        glowRest_ = 0.83f;
+        glowPeak_ = 0.93f;
+        threeInRow_ = true;
+        firstHighlight = addHighlight(3, engine::Vec2(180, y));
+        secondHighlight = addHighlight(4, engine::Vec2(520, y));
+        thirdHighlight = addHighlight(5, engine::Vec2(860, y));
     }
 
     focusMap = NavPostionNodeMap::create();
@@ -41,27 +44,48 @@ bool VehicleFatherLayer::init() {
     return true;
 }
 
-engine::Sprite* VehicleFatherLayer::addHighlight(int tag, const engine::Vec2& position, float rest,
-                                                 float peak) {
+engine::Sprite* VehicleFatherLayer::addHighlight(int tag, const engine::Vec2& position) {
     engine::Sprite* glow = engine::Sprite::create("VehiclePublishinning.png");
     glow->setPosition(position);
-    glow->setScale(rest);
+    glow->setScale(glowRest_);
     glow->setTag(tag);
+    glow->setVisible(false);
     addChild(glow, 2);
-    glow->runAction(engine::RepeatForever::create(engine::Sequence::create({
-        engine::ScaleTo::create(0.5f, peak),
-        engine::ScaleTo::create(0.5f, rest),
-    })));
     return glow;
 }
 
 void VehicleFatherLayer::setFoucsNodeNeighbour() {
     focusTag = 3;
     if (!focusMap) return;
-    // up, down, left, right: the glows form one row.
-    focusMap->addPositionNode(NavPositionNode::createWithNeighbour(3, 3, 3, 3, 4));
-    focusMap->addPositionNode(NavPositionNode::createWithNeighbour(4, 4, 4, 3, 5));
-    focusMap->addPositionNode(NavPositionNode::createWithNeighbour(5, 5, 5, 4, 5));
+    // up, down, left, right: the glows form one row. Without a third glow the row ends at 4, so
+    // Right never takes the focus to a vehicle that is not there.
+    if (thirdHighlight) {
+        focusMap->addPositionNode(NavPositionNode::createWithNeighbour(3, 3, 3, 3, 4));
+        focusMap->addPositionNode(NavPositionNode::createWithNeighbour(4, 4, 4, 3, 5));
+        focusMap->addPositionNode(NavPositionNode::createWithNeighbour(5, 5, 5, 4, 5));
+    } else if (secondHighlight) {
+        focusMap->addPositionNode(NavPositionNode::createWithNeighbour(3, 3, 3, 3, 4));
+        focusMap->addPositionNode(NavPositionNode::createWithNeighbour(4, 4, 4, 3, 4));
+    }
+}
+
+void VehicleFatherLayer::showGlow(engine::Sprite* glow, bool focused) {
+    if (!glow) return;
+    glow->stopAllActions();
+    glow->setScale(glowRest_);
+    glow->setVisible(focused);
+    if (!focused) return;
+    glow->runAction(engine::RepeatForever::create(engine::Sequence::create({
+        engine::ScaleTo::create(0.5f, glowPeak_),
+        engine::ScaleTo::create(0.5f, glowRest_),
+    })));
+}
+
+void VehicleFatherLayer::moveFocus(int (NavPostionNodeMap::*neighbour)(int) const) {
+    const int next = focusMap ? (focusMap.get()->*neighbour)(focusTag) : -1;
+    if (next == -1 || next == focusTag) return;  // an end of the row: the pulse goes on as it is
+    focusTag = next;
+    changeFocus();
 }
 
 void VehicleFatherLayer::changeFocus() {
@@ -70,26 +94,16 @@ void VehicleFatherLayer::changeFocus() {
         engine::log("focused_sp is null");
         return;
     }
-    auto show = [](engine::Sprite* glow, bool visible) {
-        if (glow) glow->setVisible(visible);
-    };
-    switch (focusTag) {
-        case 3:
-            show(firstHighlight, true);
-            show(secondHighlight, false);
-            focusPoint = engine::Vec2(293, 537);
-            break;
-        case 4:
-            show(firstHighlight, false);
-            show(secondHighlight, true);
-            focusPoint = engine::Vec2(730, 532);
-            break;
-        case 5:
-            show(firstHighlight, false);
-            show(secondHighlight, false);
-            break;
-        default:
-            break;
+    if (focusTag < 3 || focusTag > 5) return;
+    showGlow(firstHighlight, focusTag == 3);
+    showGlow(secondHighlight, focusTag == 4);
+    showGlow(thirdHighlight, focusTag == 5);
+    if (threeInRow_) {
+        focusPoint = getChildByTag(focusTag)->getPosition();
+    } else if (focusTag == 3) {
+        focusPoint = engine::Vec2(293, 537);  // a few points off the first vehicle's centre
+    } else if (focusTag == 4) {
+        focusPoint = engine::Vec2(730, 532);
     }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// The common base of the six animal games of the video story: the pulsing glows behind the
-// vehicles to choose from (their layout picked by the story position when the game is made), the
-// remote's focus on them with the point at which the mouse game's Enter key acts, and the four
-// effects of a right answer: the word, the particle burst, the air animation on the animal and
-// the request for the next story video.
+// The common base of the six animal games of the video story: the glows behind the vehicles to
+// choose from (their layout picked by the story position when the game is made), the remote's
+// focus on them (the focused glow shows and pulses, the others are hidden; the direction keys
+// walk the row and stop at its ends; Enter acts at the focus point), and the four effects of a
+// right answer: the word, the particle burst, the air animation on the animal and the request for
+// the next story video.
 
 #include <string>
 
@@ -23,11 +24,15 @@ class VehicleFatherLayer : public engine::Layer {
     // False only when the engine layer cannot initialise; the pool then frees the layer.
     bool init() override;
 
-    // Focuses tag 3 and declares the three glows' neighbours, in the order 3, 4, 5.
+    // Focuses tag 3 and declares the neighbours of the glows there are, in the order 3, 4, 5: one
+    // row, so Up and Down stay, and Left and Right stop at the row's ends.
     void setFoucsNodeNeighbour();
-    // Shows the glow of focusTag and moves focusPoint to it; logs "focused_sp is null" when the
-    // layer has no child with that tag.
+    // Shows the glow of focusTag, pulsing, hides the others at rest and moves focusPoint to it;
+    // logs "focused_sp is null" when the layer has no child with that tag.
     void changeFocus();
+    // A direction key: the focus goes to the map's neighbour in that direction (it stays when
+    // there is none) and changeFocus() shows it.
+    void moveFocus(int (NavPostionNodeMap::*neighbour)(int) const);
     // Plays "jumpword.wav" and adds the word frame at position to layer, tag 6, z 10. Each call
     // adds one more word.
     void showWord(const std::string& frameName, const engine::Vec2& position, engine::Node* layer);
@@ -41,7 +46,7 @@ class VehicleFatherLayer : public engine::Layer {
 
     // Tag of the focused glow.
     int getFocusTag() const { return focusTag; }
-    // Where the mouse game's Enter key acts as a touch; (0, 0) until a glow is focused.
+    // Where the Enter key acts as a touch; (0, 0) until a glow is focused.
     const engine::Vec2& getFocusPoint() const { return focusPoint; }
     // The glows' focus graph.
     NavPostionNodeMap* getFocusMap() const { return focusMap.get(); }
@@ -73,6 +78,15 @@ class VehicleFatherLayer : public engine::Layer {
     engine::Vec2 focusPoint;
 
   private:
-    // Adds a glow at position with the tag, z 2, pulsing forever from `rest` to `peak` and back.
-    engine::Sprite* addHighlight(int tag, const engine::Vec2& position, float rest, float peak);
+    // Adds a hidden glow at position with the tag, z 2, at its rest scale.
+    engine::Sprite* addHighlight(int tag, const engine::Vec2& position);
+    // Shows the glow pulsing forever from its rest scale to its peak and back, or hides it at
+    // rest; null does nothing.
+    void showGlow(engine::Sprite* glow, bool focused);
+
+    // The glows' scale at rest and at the top of their pulse, by layout.
+    float glowRest_ = 1.0f;
+    float glowPeak_ = 1.1f;
+    // True in the layout of three vehicles, whose focus point is the focused glow's centre.
+    bool threeInRow_ = false;
 };

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -436,14 +437,15 @@ TEST_F(AnimalGameTest, TheStoryPositionPicksTheGlows) {
             EXPECT_EQ(glow->describeFrame(), "VehiclePublishinning.png");
             EXPECT_EQ(glow->getPosition(), l.glows[i]);
             EXPECT_EQ(glow->getZOrder(), 2);
-            EXPECT_EQ(glow->isVisible(), tag != 4) << tag;  // the focus shows 3, hides 4
+            EXPECT_EQ(glow->isVisible(), tag == 3) << tag;  // the focus shows 3 alone
         }
         if (l.glows.empty()) {
             EXPECT_TRUE(engine::Log::contains("focused_sp is null"));
             EXPECT_EQ(game->getFocusPoint(), Vec2(0, 0));
         } else {
             EXPECT_FALSE(engine::Log::contains("focused_sp is null"));
-            EXPECT_EQ(game->getFocusPoint(), Vec2(293, 537));
+            // Two vehicles: a few points off the first one's centre; three: on it.
+            EXPECT_EQ(game->getFocusPoint(), l.glows.size() == 2 ? Vec2(293, 537) : l.glows[0]);
             engine::Node* glow = game->getChildByTag(3);
             EXPECT_NEAR(glow->getScale(), l.rest, 0.01);
             runFor(0.5);
@@ -451,16 +453,25 @@ TEST_F(AnimalGameTest, TheStoryPositionPicksTheGlows) {
             runFor(0.5);
             EXPECT_NEAR(glow->getScale(), l.rest, 0.01);
             runFor(0.5);
-            EXPECT_NEAR(glow->getScale(), l.peak, 0.01);  // forever
+            EXPECT_NEAR(glow->getScale(), l.peak, 0.01);             // forever
+            for (int tag = 4; tag < 3 + int(l.glows.size()); ++tag)  // the others rest
+                EXPECT_NEAR(game->getChildByTag(tag)->getScale(), l.rest, 0.001) << tag;
         }
+        // The row of glows there are: Right stops at the last one, Left at the first.
         NavPostionNodeMap* map = game->getFocusMap();
         ASSERT_NE(map, nullptr);
-        EXPECT_EQ(map->getPositionNodeRightTag(3), 4);
-        EXPECT_EQ(map->getPositionNodeRightTag(4), 5);
-        EXPECT_EQ(map->getPositionNodeRightTag(5), 5);
-        EXPECT_EQ(map->getPositionNodeLeftTag(3), 3);
-        EXPECT_EQ(map->getPositionNodeLeftTag(5), 4);
-        EXPECT_EQ(map->getPositionNodeUpTag(4), 4);
+        const int last = 2 + int(l.glows.size());
+        for (int tag = 3; tag <= 5; ++tag) {
+            SCOPED_TRACE(tag);
+            if (tag > last) {
+                EXPECT_EQ(map->getPositionNodeByTag(tag), nullptr);
+                continue;
+            }
+            EXPECT_EQ(map->getPositionNodeLeftTag(tag), std::max(3, tag - 1));
+            EXPECT_EQ(map->getPositionNodeRightTag(tag), std::min(last, tag + 1));
+            EXPECT_EQ(map->getPositionNodeUpTag(tag), tag);
+            EXPECT_EQ(map->getPositionNodeDownTag(tag), tag);
+        }
     }
 }
 
@@ -480,7 +491,7 @@ TEST_F(AnimalGameTest, ShowWordTwiceAddsTwoWords) {
 
 // --- Touch gating and keys --------------------------------------------------------------------
 
-TEST_F(AnimalGameTest, TouchesWaitForTheHostButKeysDoNot) {
+TEST_F(AnimalGameTest, TouchesWaitForTheHostButBackDoesNot) {
     launchToMenu();
     openStory();
     AnimalGameLayer* game = openGame(3);  // the dog
@@ -495,7 +506,7 @@ TEST_F(AnimalGameTest, TouchesWaitForTheHostButKeysDoNot) {
     EXPECT_EQ(game->getAnimalSprite()->numberOfRunningActions(), 0);
     EXPECT_FALSE(game->isAnswered());
 
-    key(kBack);  // keys are not gated
+    key(kBack);  // Back is not gated (Enter and the arrows are, as touches)
     EXPECT_EQ(bridge.callsTo("closeApp").size(), 1u);
     EXPECT_EQ(runningLayer<AnimalGameLayer>(), game);  // the game goes on until the host answers
 
@@ -505,43 +516,105 @@ TEST_F(AnimalGameTest, TouchesWaitForTheHostButKeysDoNot) {
     EXPECT_GT(game->getAnimalSprite()->numberOfRunningActions(), 0);
 }
 
-TEST_F(AnimalGameTest, TheMouseAnswersEnterAtItsFocusPointOnce) {
-    launchToMenu();
-    openStory();
-    AnimalGameLayer* game = openGame(0);
-    ASSERT_NE(game, nullptr);
-    videos.clear();
-    isPlayANDROID = true;  // Enter does not wait for the host
-    EXPECT_EQ(game->getFocusPoint(), Vec2(293, 537));
-    key(kEnter);
-    EXPECT_TRUE(game->isAnswered());
-    EXPECT_EQ(effectTimes("animalchange.mp3").size(), 1u);
-    key(kEnter);
-    key(kEnter);
-    EXPECT_EQ(effectTimes("animalchange.mp3").size(), 1u);
-    EXPECT_EQ(effectTimes("pubbicycle.mp3").size(), 1u);
-    runFor(3.5);
-    EXPECT_EQ(videoNumbers(), std::vector<int>{1});
-    EXPECT_EQ(singleIntAndroid, 2);
-}
-
-TEST_F(AnimalGameTest, EveryGameAnswersBackAndOnlyTheMouseAnswersEnter) {
+// The remote, game by game: the focus walks the row and stops at its ends, only the focused glow
+// shows and pulses, Enter is a touch at the focused vehicle (the refusal, then the answer once),
+// and keys wait while a host video plays and after the answer, as touches do; Back asks to close.
+TEST_F(AnimalGameTest, EachGamePlaysByTheRemote) {
     launchToMenu();
     openStory();
     for (const GameCase& g : kGames) {
         SCOPED_TRACE(g.scene);
         AnimalGameLayer* game = openGame(g.value);
         ASSERT_NE(game, nullptr);
-        bridge.clearCalls();
-        engine::SoundLog::clear();
-        for (int code : {int(kEnter), int(kLeft), int(kRight), int(kUp), int(kDown), int(kMenu)})
-            key(code);
+        const int count = int(g.vehicles.size());
+        engine::Sprite* animal = game->getAnimalSprite();
+        // The focus on vehicle `tag`: its glow alone shows and pulses, Enter's point lies on it.
+        auto expectFocusOn = [&](int tag) {
+            SCOPED_TRACE("focus on " + std::to_string(tag));
+            EXPECT_EQ(game->getFocusTag(), tag + 3);
+            EXPECT_EQ(game->remoteFocusNode(), game->getChildByTag(tag));
+            EXPECT_TRUE(
+                game->getChildByTag(tag)->boundingBox().containsPoint(game->getFocusPoint()));
+            for (int other = 0; other < count; ++other) {
+                engine::Node* glow = game->getChildByTag(other + 3);
+                EXPECT_EQ(glow->isVisible(), other == tag) << other;
+                EXPECT_EQ(glow->numberOfRunningActions(), other == tag ? 1 : 0) << other;
+            }
+            const float rest = game->getChildByTag(tag + 3)->getScale();
+            frames(16);
+            EXPECT_GT(game->getChildByTag(tag + 3)->getScale(), rest + 0.02f);
+        };
+        auto walkTo = [&](int tag) {
+            while (game->getFocusTag() - 3 < tag) key(kRight);
+            while (game->getFocusTag() - 3 > tag) key(kLeft);
+            frames(1);
+        };
+
+        // The walk: the first vehicle at the start, Left and Up/Down keep it, Right to the end
+        // and past it, then back.
+        expectFocusOn(0);
+        for (int code : {int(kLeft), int(kUp), int(kDown)}) key(code);
         frames(1);
-        EXPECT_EQ(game->isAnswered(), g.value == 0);
-        if (g.value != 0) {
-            EXPECT_TRUE(engine::SoundLog::entries().empty());
-            EXPECT_EQ(game->getAnimalSprite()->numberOfRunningActions(), 0);
+        expectFocusOn(0);
+        for (int tag = 1; tag < count; ++tag) {
+            key(kRight);
+            frames(1);
+            expectFocusOn(tag);
         }
+        key(kRight);
+        key(kDown);
+        frames(1);
+        expectFocusOn(count - 1);
+        for (int tag = count - 2; tag >= 0; --tag) {
+            key(kLeft);
+            frames(1);
+            expectFocusOn(tag);
+        }
+
+        // A host video on screen: keys wait, as touches do.
+        isPlayANDROID = true;
+        double t0 = engine::Clock::now();
+        key(kRight);
+        key(kEnter);
+        frames(1);
+        EXPECT_EQ(game->getFocusTag(), 3);
+        EXPECT_TRUE(effectsSince(t0).empty());
+        EXPECT_EQ(animal->numberOfRunningActions(), 0);
+        wheeloraNativeSetTouch();
+
+        // Enter on each wrong vehicle: the refusal and "wrong.wav"; Enter again while the
+        // animal refuses does what a touch does then (only the mouse sounds again).
+        for (int tag : g.wrong) {
+            SCOPED_TRACE("wrong " + std::to_string(tag));
+            walkTo(tag);
+            t0 = engine::Clock::now();
+            key(kEnter);
+            frames(1);
+            key(kEnter);
+            EXPECT_EQ(effectsSince(t0),
+                      std::vector<std::string>(g.value == 0 ? 2 : 1, "wrong.wav"));
+            double seconds = 0;
+            EXPECT_EQ(framesShown(animal, seconds), names(g.wrongPrefix, g.wrongFrames));
+            EXPECT_FALSE(game->isAnswered());
+        }
+
+        // Enter on the right vehicle: the answer, once; then keys change nothing.
+        videos.clear();
+        walkTo(g.right);
+        t0 = engine::Clock::now();
+        key(kEnter);
+        EXPECT_TRUE(game->isAnswered());
+        EXPECT_EQ(effectsSince(t0),
+                  (std::vector<std::string>{"animalchange.mp3", "jumpword.wav", g.vehicleSound}));
+        for (int code : {int(kEnter), int(kLeft), int(kRight), int(kEnter)}) key(code);
+        frames(1);
+        EXPECT_EQ(effectsSince(t0).size(), 3u);
+        EXPECT_EQ(game->getFocusTag(), g.right + 3);
+        runFor(3.5);
+        EXPECT_EQ(videoNumbers(), std::vector<int>{g.value + 1});
+
+        // Back stays the close-app request, the game going on until the host answers.
+        bridge.clearCalls();
         key(kBack);
         EXPECT_EQ(bridge.callsTo("closeApp").size(), 1u);
         EXPECT_EQ(runningLayer<AnimalGameLayer>(), game);

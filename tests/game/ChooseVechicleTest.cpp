@@ -601,6 +601,75 @@ TEST_F(ChooseTest, BubbleReopensOnlyWhenClosed) {
     EXPECT_TRUE(game()->getCanReopenBubble());
 }
 
+// From a turn-ending drop to the next animal's bubble there is no bubble, wanted word or hint
+// light: not when a tap on the animal came just before the drop (its reopening is pending), nor
+// when the drops came before the bubble's own steps had run (level 2).
+TEST_F(ChooseTest, TheGoodbyeHasNoBubbleWordOrHintLight) {
+    const struct {
+        const char* name;
+        int level;
+        double tapBefore;  // seconds from a tap on the animal to the drop; < 0: no tap
+        bool byTouch;
+    } rows[] = {
+        {"level 1, a tap, the remote's drop a frame later", 1, kFrame, false},
+        {"level 1, a tap, a touch drop just before the reopening", 1, 0.4, true},
+        {"level 2, both wishes at once", 2, -1, false},
+        {"level 2, a tap, then the second wish", 2, kFrame, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        relaunch();
+        start(13);
+        if (row.level == 2) {
+            for (int animal = 1; animal <= 4; ++animal) {
+                waitForWish(1, animal);
+                focusOn(wantedSlot(0));
+                key(kEnter);
+            }
+        }
+        waitForWish(row.level, 1);
+        if (row.level == 2) {
+            focusOn(wantedSlot(0));
+            key(kEnter);
+            frames(1);
+        }
+        if (row.tapBefore >= 0) {
+            ASSERT_TRUE(runUntil([&] { return game()->getCanReopenBubble(); }, 5));
+            tap(kAnimalSide);
+            ASSERT_EQ(effects("clickanimal.wav"), 1);
+            runFor(row.tapBefore);
+        }
+        const int last = wantedSlot(row.level == 1 ? 0 : 1);
+        if (row.byTouch) {
+            dropInCart(last);
+        } else {
+            focusOn(last);
+            key(kEnter);
+        }
+        ASSERT_TRUE(game()->areKeysLocked());
+        engine::SoundLog::clear();
+
+        double stood = 0;
+        for (int frame = 0; frame < 8 * 60; ++frame) {
+            frames(1);
+            if (!game()->areKeysLocked()) {
+                stood = engine::Clock::now();
+                break;
+            }
+            for (int tag : {36, 70, 18})
+                EXPECT_EQ(game()->getChildByTag(tag), nullptr)
+                    << "tag " << tag << " at frame " << frame << " after the drop";
+        }
+        ASSERT_GT(stood, 0) << "the next bubble never opened";
+        EXPECT_EQ(game()->getAnimalIndex(), 2);
+        for (const engine::SoundLog::Entry& e : engine::SoundLog::entries()) {
+            if (e.op != "playEffect" || e.t >= stood - 1e-9) continue;
+            EXPECT_NE(e.file, "jumpword.wav");
+            EXPECT_EQ(std::count(std::begin(kWords), std::end(kWords), e.file), 0) << e.file;
+        }
+    }
+}
+
 // A vehicle the remote already put into the cart counts once: Enter on it only sounds, an
 // arrow leaves it alone, and a wrong drop does not pull it back out.
 TEST_F(ChooseTest, RemoteCartVehicleCountsOnceAndStaysInTheCart) {

@@ -114,6 +114,19 @@ class GameTest : public ::testing::Test {
         return copy.string();
     }
 
+    // Forgets the running app and everything it left in the engine, as between two tests, so
+    // that a table can play each row from a fresh start; the host bridge keeps its methods.
+    void relaunch() {
+        resetLaunchForTests();
+        engine::AutoreleasePool::shared().drain();
+        engine::SoundEngine::shared().reset();
+        engine::SoundLog::clear();
+        engine::SpriteFrameCache::shared().removeAllSpriteFrames();
+        engine::TextureCache::shared().removeAllTextures();
+        bridge.clearCalls();
+        engine::Log::clear();
+    }
+
     // The host's start: paths, the renderer start (which asks for video 20), no scene yet.
     void launch() {
         const std::string writable = std::string(WHEELORA_BINARY_DIR) + "/game-test-data";

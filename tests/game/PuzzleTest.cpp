@@ -409,8 +409,8 @@ TEST_F(PuzzleTest, AVisitReportsItsPageAndLeavesNoFramesSoundsOrLayerBehind) {
     EXPECT_EQ(engine::SoundLog::count("preloadBackgroundMusic", "backgroundmusic.mp3"), 1);
     EXPECT_EQ(engine::SoundLog::count("playBackgroundMusic", "backgroundmusic.mp3"), 1);
     EXPECT_EQ(engine::SoundLog::count("preloadEffect", "lineshake.mp3"), 1);
-    // Every atlas loaded, as after a long game.
-    for (const char* atlas : kAtlases) PersonalApi::addPlist(atlas);
+    // Every atlas loaded by the puzzle, as after a long game.
+    for (const char* atlas : kAtlases) PersonalApi::addPlist(atlas, layer);
     ASSERT_NE(engine::SpriteFrameCache::shared().spriteFrameByName("s12trainshadow.png"), nullptr);
 
     key(kBack);

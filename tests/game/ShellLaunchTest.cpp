@@ -276,9 +276,11 @@ TEST_F(ShellLaunchTest, BackgroundAndForegroundPauseAndResumeDirectorAndMusic) {
     frames(1);
     EXPECT_NEAR(silent->musicPosition(), at, 1e-9);  // the first dt after resume is 0
     std::vector<engine::SoundLog::Entry> ops = engine::SoundLog::entries();
-    ASSERT_EQ(ops.size(), 2u);
+    ASSERT_EQ(ops.size(), 4u);
     EXPECT_EQ(ops[0].op, "pauseBackgroundMusic");
-    EXPECT_EQ(ops[1].op, "resumeBackgroundMusic");
+    EXPECT_EQ(ops[1].op, "pauseAllEffects");
+    EXPECT_EQ(ops[2].op, "resumeBackgroundMusic");
+    EXPECT_EQ(ops[3].op, "resumeAllEffects");
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ TEST_F(StudyPagesTest, BackTwiceInOneFrameReturnsToOneMenu) {
     engine::AutoreleasePool::shared().drain();
     EXPECT_EQ(engine::Ref::liveCountOf("UnitMenuLayer"), 1);
     EXPECT_EQ(engine::SoundLog::count("playEffect", "basebackaudio.mp3"), 1);
-    EXPECT_EQ(engine::Log::count("further navigation ignored"), 1);
+    // Quiet from its first Back: the second never reaches the page.
+    EXPECT_EQ(engine::Log::count("further navigation ignored"), 0);
     EXPECT_TRUE(
         engine::SoundEngine::shared().silentBackend()->isEffectLoaded("pubBtnClickAudio.mp3"));
 }

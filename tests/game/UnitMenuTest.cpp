@@ -467,18 +467,18 @@ TEST_F(UnitMenuTest, AnalyticsOrderAcrossARouteAndBack) {
     EXPECT_EQ(engine::Ref::liveCountOf("UnitMenuLayer"), 1);
 }
 
-// The menu takes one route: a second Enter or button before the swap is dropped whole (no click,
-// no report), logged once, so only one loading screen is ever built.
+// The menu takes one route: from its claim it takes no key or touch, so a second Enter or button
+// before the swap is dropped whole (no click, no report) and only one loading screen is built.
 TEST_F(UnitMenuTest, RouteChosenTwiceBeforeTheLoadingScreenRunsOpensOnlyTheFirst) {
     launchToMenu();
     engine::SoundLog::clear();
     key(kEnter);  // flash cards
-    key(kRight);  // the old menu still takes keys until the swap
+    key(kRight);  // the old menu runs until the swap, but takes no more keys
     key(kEnter);  // puzzle: ignored
     tap(buttonCentre(103));
     EXPECT_EQ(_targetScene, TargetFlashCard);
     EXPECT_EQ(engine::SoundLog::count("playEffect", "pubBtnClickAudio.mp3"), 1);
-    EXPECT_EQ(engine::Log::count("further navigation ignored"), 1);
+    EXPECT_EQ(runningLayer<UnitMenuLayer>()->getFocusTag(), 102);  // Right did not move it
     frames(1);
     EXPECT_EQ(runningName(), "LoadingScene");
     engine::AutoreleasePool::shared().drain();

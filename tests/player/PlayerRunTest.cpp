@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "PlayerFixture.h"
@@ -14,6 +15,7 @@
 #include "PlayerScript.h"
 #include "engine/core/View.h"
 #include "engine/render/SdlBackend.h"
+#include "puzzle/PuzzlePicLayer.h"
 
 namespace {
 
@@ -325,6 +327,79 @@ TEST_F(PlayerRunTest, TheHitBoxesDrawOverTheMenuAndCostNothingWhenOff) {
     host->setStatus("");
     ticks(1);
     EXPECT_EQ(host->overlay().lastQuadCount(), 0);
+}
+
+// The remote's focus in orange, found in the drawn frame, on the menu, the puzzle and a story
+// game after a Right: the outline of the node the screen names, unlike the touch boxes' green.
+TEST_F(PlayerRunTest, TheFocusBoxIsOrangeOnEveryScreenWithAFocus) {
+    useAssetPack();
+    host->start();  // the software surface, to read pixels
+    host->keyPressed(SDLK_RETURN);
+    ticks(3 * 60);
+    auto* backend = dynamic_cast<PlayerBackend*>(EngineHost::backend());
+    ASSERT_NE(backend, nullptr);
+    auto* surface = dynamic_cast<engine::SdlBackend*>(&backend->inner());
+    ASSERT_NE(surface, nullptr);
+    const std::vector<int> orange{255, 120, 0}, green{0, 255, 140};
+
+    struct Screen {
+        const char* open;      // the screen opened by name ("" stays on the menu)
+        double seconds;        // then run this long (the story's video card ends on its own)
+        std::string scene;     // the scene then running
+        bool touchBoxesGreen;  // the screen's touch boxes are a layer's (green)
+        std::function<engine::Vec2()> centre;  // where the focus is after the Right
+    };
+    auto layer = [] {
+        return engine::Director::shared().getRunningScene()->getChildren().front().get();
+    };
+    const Screen screens[] = {
+        {"", 0, "UnitMenuScene", false, [&] { return layer()->getChildByTag(103)->getPosition(); }},
+        {"puzzle", 2.5, "PuzzlePicScene", true,
+         [&] { return dynamic_cast<PuzzlePicLayer*>(layer())->focusPosition(1); }},
+        {"story", 5, "MouseGameScene", true, [] { return engine::Vec2(723, 528); }},
+    };
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.scene);
+        if (*screen.open) ASSERT_TRUE(host->openScreen(screen.open));
+        ticks(int(screen.seconds * 60));
+        ASSERT_EQ(runningName(), screen.scene);
+        host->keyPressed(SDLK_RIGHT);  // the focus moves; the box follows within a frame
+        ticks(20);
+        host->setHitBoxes(true);
+        ticks(1);
+        engine::Rect focus;
+        ASSERT_TRUE(PlayerHitBoxes::focused(engine::Director::shared().getRunningScene(), &focus));
+        const engine::Vec2 centre = screen.centre();
+        EXPECT_NEAR(focus.midX(), centre.x, 8);
+        EXPECT_NEAR(focus.midY(), centre.y, 8);
+        std::vector<std::uint8_t> rgba;
+        ASSERT_TRUE(surface->readPixels(rgba));
+        auto pixel = [&](engine::Vec2 design) {
+            engine::Vec2 p = engine::View::shared().designToPixel(design);
+            std::size_t i =
+                (std::size_t(p.y) * std::size_t(surface->width()) + std::size_t(p.x)) * 4;
+            return std::vector<int>{rgba[i], rgba[i + 1], rgba[i + 2]};
+        };
+        // The four sides of the focus box, sampled in the middle of each.
+        const float x0 = focus.origin.x, y0 = focus.origin.y;
+        const float w = focus.size.width, h = focus.size.height;
+        for (engine::Vec2 side :
+             {engine::Vec2(x0 + 2, y0 + h / 2), engine::Vec2(x0 + w - 3, y0 + h / 2),
+              engine::Vec2(x0 + w / 2, y0 + 2), engine::Vec2(x0 + w / 2, y0 + h - 3)})
+            EXPECT_EQ(pixel(side), orange) << side.x << ", " << side.y;
+        // A touch box elsewhere keeps its own colour.
+        if (screen.touchBoxesGreen) {
+            int greens = 0;
+            for (const PlayerHitBoxes::Box& b :
+                 PlayerHitBoxes::touchable(engine::Director::shared().getRunningScene())) {
+                if (b.rect.intersectsRect(focus)) continue;
+                if (pixel({b.rect.origin.x + 1, b.rect.origin.y + b.rect.size.height / 2}) == green)
+                    ++greens;
+            }
+            EXPECT_GT(greens, 0);
+        }
+        host->setHitBoxes(false);
+    }
 }
 
 TEST_F(PlayerRunTest, PauseAndStepFeedExactlyZeroAndOneFrame) {

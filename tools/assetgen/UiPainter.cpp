@@ -454,8 +454,10 @@ bool UiPainter::ui(cairo_t* cr, int w, int h, const RecipeArgs& a) {
         puzzlePiece(cr, w * 0.17, h * 0.45, w * 0.16, C(0xef4a4a), ink);
         puzzlePiece(cr, w * 0.2, h * 0.75, w * 0.12, C(0x2f7fe0), ink);
     } else if (name == "glow") {
-        Paint::glow(cr, w / 2.0, h * 0.55, w * 0.5, h * 0.45, C(0xfff27a), 0.95);
-        Paint::glow(cr, w / 2.0, h * 0.55, w * 0.32, h * 0.28, C(0xffffff), 0.6);
+        // An amber rim under the light: the focus must show on the pale skies too.
+        Paint::glow(cr, w / 2.0, h * 0.55, w * 0.5, h * 0.45, C(0xff9d1c), 0.9);
+        Paint::glow(cr, w / 2.0, h * 0.55, w * 0.42, h * 0.37, C(0xfff27a), 0.95);
+        Paint::glow(cr, w / 2.0, h * 0.55, w * 0.3, h * 0.26, C(0xffffff), 0.7);
     } else if (name == "storybutton") {
         std::string icon = a.str("icon");
         Rgb c = icon == "home" ? C(0x2fa84f) : C(0xff8a2a);

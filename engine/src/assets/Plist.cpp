@@ -119,8 +119,9 @@ bool parseIsoDate(const std::string& t, double& seconds) {
     if (std::sscanf(t.c_str(), "%lld-%2u-%2uT%2u:%2u:%2u%c", &y, &mo, &d, &h, &mi, &se, &z) != 7 ||
         z != 'Z' || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || se > 60)
         return false;
-    const double unix = double(daysFromCivil(y, mo, d)) * 86400.0 + h * 3600.0 + mi * 60.0 + se;
-    seconds = PlistValue::unixToPlistDate(unix);
+    const double unixSeconds =
+        double(daysFromCivil(y, mo, d)) * 86400.0 + h * 3600.0 + mi * 60.0 + se;
+    seconds = PlistValue::unixToPlistDate(unixSeconds);
     return true;
 }
 
@@ -359,8 +360,8 @@ std::string isoDate(double secondsSince2001) {
     double s = std::floor(secondsSince2001);
     if (!(s >= kFirst)) s = kFirst;
     if (s > kLast) s = kLast;
-    const auto unix = std::int64_t(s + PlistValue::kUnixToPlistEpoch);
-    std::int64_t days = unix / 86400, rest = unix % 86400;
+    const auto unixSeconds = std::int64_t(s + PlistValue::kUnixToPlistEpoch);
+    std::int64_t days = unixSeconds / 86400, rest = unixSeconds % 86400;
     if (rest < 0) {
         rest += 86400;
         --days;

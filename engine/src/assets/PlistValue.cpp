@@ -1,7 +1,10 @@
 #include "engine/assets/PlistValue.h"
 
+#include <fast_float/fast_float.h>
+
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace engine {
@@ -26,6 +29,19 @@ std::int64_t clampToInt64(double d) {
     if (d >= 9223372036854775808.0) return std::numeric_limits<std::int64_t>::max();
     if (d <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
     return static_cast<std::int64_t>(d);  // truncates toward zero
+}
+
+// The fewest significant digits that read back as the same double, as printf's %g writes them
+// (the shortest floating-point to_chars is missing from some C++ libraries).
+std::string shortestText(double d) {
+    char buf[32];
+    for (int digits = 1; digits <= 17; ++digits) {
+        const int n = std::snprintf(buf, sizeof buf, "%.*g", digits, d);
+        double back = 0;
+        const auto r = fast_float::from_chars(buf, buf + n, back);
+        if (!std::isfinite(d) || (r.ptr == buf + n && back == d)) return std::string(buf, n);
+    }
+    return buf;
 }
 
 int clampToInt(std::int64_t v) {
@@ -101,10 +117,12 @@ bool PlistValue::textNumber(double& real, std::int64_t& integer, bool& isInt) co
     while (end > begin && isSpace(s[end - 1])) --end;
     if (begin < end && s[begin] == '+') ++begin;  // from_chars takes no leading '+'
     if (begin == end) return false;
-    // Only plain decimal text counts: no "inf", "nan" or hex forms.
+    // Only plain decimal text counts (an exponent may carry its sign): no "inf", "nan" or hex
+    // forms.
     for (std::size_t k = begin; k < end; ++k) {
         char c = s[k];
-        if (!((c >= '0' && c <= '9') || c == '-' || c == '.' || c == 'e' || c == 'E')) return false;
+        if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'))
+            return false;
     }
     const char* first = s.data() + begin;
     const char* last = s.data() + end;
@@ -114,21 +132,11 @@ bool PlistValue::textNumber(double& real, std::int64_t& integer, bool& isInt) co
         real = static_cast<double>(integer);
         return true;
     }
-    auto rd = std::from_chars(first, last, real);
-    if (rd.ptr != last) return false;
-    if (rd.ec == std::errc::result_out_of_range) {
-        // Far too large or too small: keep the sign of the text.
-        real = (*first == '-') ? -HUGE_VAL : HUGE_VAL;
-        // An underflow reads as zero rather than infinity.
-        for (const char* p = first; p != last; ++p) {
-            if (*p == 'e' || *p == 'E') {
-                if (p + 1 != last && p[1] == '-') real = 0;
-                break;
-            }
-        }
-    } else if (rd.ec != std::errc()) {
-        return false;
-    }
+    // fast_float reads reals exactly as from_chars would, and also where the C++ library has no
+    // floating-point from_chars; text beyond the range reads as an infinity of its sign, an
+    // underflow as zero.
+    auto rd = fast_float::from_chars(first, last, real);
+    if (rd.ec != std::errc() || rd.ptr != last) return false;
     isInt = false;
     integer = std::isfinite(real) || std::isinf(real) ? clampToInt64(real) : 0;
     return true;
@@ -141,9 +149,7 @@ std::string PlistValue::asString(const std::string& def) const {
         case Type::Integer:
             return std::to_string(node_->i);
         case Type::Real: {
-            char buf[64];
-            auto r = std::to_chars(buf, buf + sizeof buf, node_->r);
-            return std::string(buf, r.ptr);
+            return shortestText(node_->r);
         }
         case Type::Bool:
             return node_->b ? "true" : "false";

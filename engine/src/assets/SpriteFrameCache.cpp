@@ -1,6 +1,7 @@
 #include "engine/assets/SpriteFrameCache.h"
 
-#include <charconv>
+#include <fast_float/fast_float.h>
+
 #include <cmath>
 #include <cstdio>
 
@@ -30,9 +31,9 @@ struct Scanner {
     }
     bool number(float& out) {
         spaces();
-        if (p < end && *p == '+') ++p;  // from_chars takes no plus sign
+        if (p < end && *p == '+') ++p;  // the parser takes no plus sign
         double v = 0;
-        auto r = std::from_chars(p, end, v);
+        auto r = fast_float::from_chars(p, end, v);
         if (r.ec != std::errc() || !std::isfinite(v) || std::fabs(v) > 1e9) return false;
         p = r.ptr;
         out = float(v);

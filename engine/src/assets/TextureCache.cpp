@@ -111,6 +111,13 @@ Texture* TextureCache::textureForKey(const std::string& name) const {
     return it == textures_.end() ? nullptr : it->second.texture.get();
 }
 
+std::vector<std::string> TextureCache::keys() const {
+    std::vector<std::string> out;
+    out.reserve(textures_.size());
+    for (const auto& entry : textures_) out.push_back(entry.first);
+    return out;
+}
+
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.texture->referenceCount() == 1)

@@ -238,6 +238,14 @@ void SdlMixerSoundBackend::unloadEffect(const std::string& file) {
     }
 }
 
+void SdlMixerSoundBackend::pauseAllEffects() {
+    if (impl_->open) Mix_Pause(-1);
+}
+
+void SdlMixerSoundBackend::resumeAllEffects() {
+    if (impl_->open) Mix_Resume(-1);
+}
+
 void SdlMixerSoundBackend::stopAllEffects() {
     if (impl_->open) Mix_HaltChannel(-1);
     impl_->freeFinished();

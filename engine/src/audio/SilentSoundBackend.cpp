@@ -29,7 +29,7 @@ void SilentSoundBackend::preloadEffect(const std::string& file) {
 void SilentSoundBackend::playEffect(unsigned id, const std::string& file, bool loop) {
     if (!isPlayable(file, "effect")) return;
     loaded_.insert(file);
-    playing_[id] = Playing{file, loop};
+    playing_[id] = Playing{file, loop, false};
 }
 
 void SilentSoundBackend::stopEffect(unsigned id) {
@@ -44,6 +44,26 @@ void SilentSoundBackend::unloadEffect(const std::string& file) {
 
 void SilentSoundBackend::stopAllEffects() {
     playing_.clear();
+}
+
+void SilentSoundBackend::pauseAllEffects() {
+    for (auto& entry : playing_) entry.second.paused = true;
+}
+
+void SilentSoundBackend::resumeAllEffects() {
+    for (auto& entry : playing_) entry.second.paused = false;
+}
+
+bool SilentSoundBackend::isEffectPaused(unsigned id) const {
+    auto it = playing_.find(id);
+    return it != playing_.end() && it->second.paused;
+}
+
+std::size_t SilentSoundBackend::audibleEffectCount() const {
+    std::size_t n = 0;
+    for (const auto& entry : playing_)
+        if (!entry.second.paused) ++n;
+    return n;
 }
 
 bool SilentSoundBackend::isEffectPlaying(unsigned id) const {

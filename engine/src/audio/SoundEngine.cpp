@@ -30,7 +30,10 @@ void SoundEngine::preloadEffect(const std::string& file) {
 unsigned SoundEngine::playEffect(const std::string& file, bool loop) {
     unsigned id = nextId_++;
     SoundLog::record("playEffect", file, id, loop);
-    if (exists(file)) backend_->playEffect(id, file, loop);
+    if (exists(file)) {
+        backend_->playEffect(id, file, loop);
+        if (effectsPaused_) backend_->pauseAllEffects();
+    }
     return id;
 }
 
@@ -49,6 +52,18 @@ void SoundEngine::stopAllEffects() {
     backend_->stopAllEffects();
 }
 
+void SoundEngine::pauseAllEffects() {
+    SoundLog::record("pauseAllEffects");
+    effectsPaused_ = true;
+    backend_->pauseAllEffects();
+}
+
+void SoundEngine::resumeAllEffects() {
+    SoundLog::record("resumeAllEffects");
+    effectsPaused_ = false;
+    backend_->resumeAllEffects();
+}
+
 void SoundEngine::preloadBackgroundMusic(const std::string& file) {
     SoundLog::record("preloadBackgroundMusic", file);
     if (exists(file)) backend_->preloadBackgroundMusic(file);
@@ -56,9 +71,10 @@ void SoundEngine::preloadBackgroundMusic(const std::string& file) {
 
 void SoundEngine::playBackgroundMusic(const std::string& file, bool loop) {
     SoundLog::record("playBackgroundMusic", file, 0, loop);
-    if (exists(file))
+    if (exists(file)) {
         backend_->playBackgroundMusic(file, loop);
-    else
+        if (musicPaused_) backend_->pauseBackgroundMusic();
+    } else
         backend_->stopBackgroundMusic();
 }
 
@@ -69,11 +85,13 @@ void SoundEngine::stopBackgroundMusic() {
 
 void SoundEngine::pauseBackgroundMusic() {
     SoundLog::record("pauseBackgroundMusic");
+    musicPaused_ = true;
     backend_->pauseBackgroundMusic();
 }
 
 void SoundEngine::resumeBackgroundMusic() {
     SoundLog::record("resumeBackgroundMusic");
+    musicPaused_ = false;
     backend_->resumeBackgroundMusic();
 }
 
@@ -94,6 +112,8 @@ SilentSoundBackend* SoundEngine::silentBackend() const {
 void SoundEngine::reset() {
     setBackend(nullptr);
     nextId_ = 1;
+    effectsPaused_ = false;
+    musicPaused_ = false;
     reportedMissing_.clear();
 }
 

@@ -1,6 +1,5 @@
 #include "engine/host/HostBridge.h"
 
-#include "engine/host/JniHostBridge.h"
 #include "engine/host/LocalHostBridge.h"
 
 namespace engine {
@@ -11,16 +10,25 @@ HostBridge*& overrideBridge() {
     return bridge;
 }
 
+HostBridge*& platformBridge() {
+    static HostBridge* bridge = nullptr;
+    return bridge;
+}
+
 }  // namespace
 
 HostBridge& HostBridge::shared() {
     if (HostBridge* b = overrideBridge()) return *b;
-    if (JniHostBridge::isInstalled()) return JniHostBridge::instance();
+    if (HostBridge* b = platformBridge()) return *b;
     return LocalHostBridge::defaultBridge();
 }
 
 void HostBridge::setShared(HostBridge* bridge) {
     overrideBridge() = bridge;
+}
+
+void HostBridge::setPlatform(HostBridge* bridge) {
+    platformBridge() = bridge;
 }
 
 }  // namespace engine

@@ -33,6 +33,7 @@ bool clearException(JNIEnv* env) {
 void JniHostBridge::install(void* javaVm) {
     installedVm() = static_cast<JavaVM*>(javaVm);
     instance().vm_ = javaVm;
+    HostBridge::setPlatform(javaVm ? &instance() : nullptr);
 }
 
 bool JniHostBridge::isInstalled() {

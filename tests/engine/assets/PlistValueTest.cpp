@@ -64,6 +64,33 @@ TEST(PlistValueTest, GettersConvertNumbersKeptAsText) {
     EXPECT_DOUBLE_EQ(V::string("1e-400").asDouble(-1), 0.0);
 }
 
+TEST(PlistValueTest, RealsReadAsTextAreTheShortestThatReadsBack) {
+    using V = PlistValue;
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.1, "0.1"},
+        {1.0 / 3, "0.3333333333333333"},
+        {2.0 / 3, "0.6666666666666666"},
+        {1e20, "1e+20"},
+        {123456.0, "123456"},
+        {-0.0, "-0"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+        {std::numeric_limits<double>::denorm_min(), "5e-324"},
+        {std::numeric_limits<double>::infinity(), "inf"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = V::real(c.value).asString();
+        EXPECT_EQ(text, c.text);
+        if (std::isfinite(c.value)) EXPECT_EQ(V::string(text).asDouble(-1), c.value) << text;
+    }
+    // Text beyond the range reads as an infinity of its sign.
+    EXPECT_EQ(V::string("-1e400").asDouble(0), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(V::string("1e400").asDouble(0), std::numeric_limits<double>::infinity());
+}
+
 TEST(PlistValueTest, LookupsOfWrongKindsGiveNull) {
     PlistValue d = PlistValue::dict();
     d.set("b", PlistValue::integer(2));

@@ -163,6 +163,7 @@ TEST_F(SoundEngineTest, MusicPauseAndResumeKeepThePosition) {
     EXPECT_FALSE(s.isBackgroundMusicPlaying());
     s.pauseBackgroundMusic();  // nothing to pause
     EXPECT_FALSE(silent().isMusicPaused());
+    s.resumeBackgroundMusic();  // music started from here plays at once
 
     s.playBackgroundMusic("theme.mp3", true);
     EXPECT_TRUE(s.isBackgroundMusicPlaying());
@@ -190,6 +191,35 @@ TEST_F(SoundEngineTest, MusicPauseAndResumeKeepThePosition) {
     EXPECT_FALSE(s.isBackgroundMusicPlaying());
     s.resumeBackgroundMusic();  // stopped music does not come back
     EXPECT_FALSE(s.isBackgroundMusicPlaying());
+}
+
+// A pause holds until its resume: what starts in between (a screen made while the app is in the
+// background) starts paused, and goes on with the rest at the resume.
+TEST_F(SoundEngineTest, PausedSoundHoldsWhatStartsUntilTheResume) {
+    SoundEngine& s = SoundEngine::shared();
+    const unsigned loop = s.playEffect("click.wav", true);
+    s.pauseAllEffects();
+    s.pauseBackgroundMusic();  // no music yet: the hold still counts
+    EXPECT_TRUE(s.areEffectsPaused());
+    EXPECT_TRUE(silent().isEffectPaused(loop));
+    const unsigned later = s.playEffect("pubbicycle.mp3");
+    s.playBackgroundMusic("theme.mp3", true);
+    EXPECT_TRUE(silent().isEffectPaused(later));
+    EXPECT_EQ(silent().audibleEffectCount(), 0u);
+    EXPECT_FALSE(s.isBackgroundMusicPlaying());
+    EXPECT_TRUE(silent().isMusicPaused());
+    step(60);
+    EXPECT_NEAR(silent().musicPosition(), 0, 1e-9);
+
+    s.resumeBackgroundMusic();
+    s.resumeAllEffects();
+    EXPECT_FALSE(s.areEffectsPaused());
+    EXPECT_EQ(silent().audibleEffectCount(), 2u);
+    EXPECT_TRUE(s.isBackgroundMusicPlaying());
+    const unsigned after = s.playEffect("click.wav");
+    EXPECT_FALSE(silent().isEffectPaused(after));
+    s.stopAllEffects();
+    EXPECT_EQ(silent().playingEffectCount(), 0u);
 }
 
 TEST_F(SoundEngineTest, MissingFileIsLoggedOnceNotFatal) {

@@ -38,6 +38,8 @@ class TextureCache {
     void reloadAllTextures();
     // Number of cached textures.
     std::size_t size() const { return textures_.size(); }
+    // The names the textures are cached under, sorted.
+    std::vector<std::string> keys() const;
     // Forgets everything (tests).
     void reset();
 

@@ -26,6 +26,8 @@ class SdlMixerSoundBackend : public SoundBackend {
     void stopEffect(unsigned id) override;
     void unloadEffect(const std::string& file) override;
     void stopAllEffects() override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
     void preloadBackgroundMusic(const std::string& file) override;
     void playBackgroundMusic(const std::string& file, bool loop) override;
     void stopBackgroundMusic() override;

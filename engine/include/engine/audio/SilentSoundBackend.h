@@ -3,10 +3,10 @@
 // have, so that tests can ask which effects are loaded or playing and what the music does.
 //
 // It does not know how long a sound lasts: an effect counts as playing until it is stopped,
-// unloaded or all effects are stopped, and music plays until stopped. The music position is
-// measured on the engine clock (Clock::now()), so it advances only as frames run. Each file is
-// checked once, as a real backend would decode it (SoundFileCheck): a damaged one is logged by
-// name and skipped, as the real backend skips it.
+// unloaded or all effects are stopped (a paused one too), and music plays until stopped. The music
+// position is measured on the engine clock (Clock::now()), so it advances only as frames run. Each
+// file is checked once, as a real backend would decode it (SoundFileCheck): a damaged one is logged
+// by name and skipped, as the real backend skips it.
 
 #include <map>
 #include <set>
@@ -23,6 +23,8 @@ class SilentSoundBackend : public SoundBackend {
     void stopEffect(unsigned id) override;
     void unloadEffect(const std::string& file) override;
     void stopAllEffects() override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
     void preloadBackgroundMusic(const std::string& file) override;
     void playBackgroundMusic(const std::string& file, bool loop) override;
     void stopBackgroundMusic() override;
@@ -37,8 +39,12 @@ class SilentSoundBackend : public SoundBackend {
     const std::set<std::string>& loadedEffects() const { return loaded_; }
     // Number of effects playing now.
     std::size_t playingEffectCount() const { return playing_.size(); }
-    // True when some playing effect is this file.
+    // True when some playing effect is this file (paused ones included).
     bool isEffectFilePlaying(const std::string& file) const;
+    // True when the effect playing under id is paused.
+    bool isEffectPaused(unsigned id) const;
+    // Number of effects playing now and not paused: what is heard.
+    std::size_t audibleEffectCount() const;
     // The file of the effect playing under id; "" when none plays under it.
     std::string playingEffectFile(unsigned id) const;
     // True when the effect playing under id loops; false when none plays under it.
@@ -63,6 +69,7 @@ class SilentSoundBackend : public SoundBackend {
     struct Playing {
         std::string file;
         bool loop = false;
+        bool paused = false;
     };
 
     std::map<std::string, bool> playable_;  // files checked so far

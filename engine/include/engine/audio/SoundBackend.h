@@ -24,6 +24,10 @@ class SoundBackend {
     virtual void unloadEffect(const std::string& file) = 0;
     // Stops every playing effect (they stay loaded).
     virtual void stopAllEffects() = 0;
+    // Pauses every playing effect where it is.
+    virtual void pauseAllEffects() = 0;
+    // Resumes every paused effect from where it paused.
+    virtual void resumeAllEffects() = 0;
     // Loads a music file so that playing it starts at once.
     virtual void preloadBackgroundMusic(const std::string& file) = 0;
     // Starts a music file in place of any other; loop repeats it until stopped.

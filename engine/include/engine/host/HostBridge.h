@@ -19,11 +19,15 @@ class HostBridge {
   public:
     virtual ~HostBridge() = default;
 
-    // The bridge in force: the one set by setShared, else the JNI bridge once JNI_OnLoad handed in
-    // a Java VM, else the process's local bridge (LocalHostBridge::defaultBridge()).
+    // The bridge in force: the one set by setShared, else the platform's (the JNI bridge once
+    // JNI_OnLoad handed in a Java VM), else the process's local bridge
+    // (LocalHostBridge::defaultBridge()).
     static HostBridge& shared();
     // Puts a bridge in force (tests, hosts); null restores the default. The bridge is not owned.
     static void setShared(HostBridge* bridge);
+    // The platform's own bridge, in force when setShared has put none; null takes it away. The
+    // platform registers it (so builds without JNI link no JNI code). Not owned.
+    static void setPlatform(HostBridge* bridge);
 
     // Looks up a static method. Empty when the class or the method is missing (logged).
     virtual std::optional<HostMethod> findStaticMethod(const std::string& classPath,

@@ -1,0 +1,3 @@
+#include "nav/RemoteFocus.h"
+
+RemoteFocus::~RemoteFocus() = default;
