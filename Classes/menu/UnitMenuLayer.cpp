@@ -314,7 +314,7 @@ void UnitMenuLayer::pushLayer(TargetScenes target) {
 }
 
 void UnitMenuLayer::leaveForStory() {
-    sceneChange_.claim(className());
+    sceneChange_.claim(*this);
 }
 
 void UnitMenuLayer::keyBackClicked() {

@@ -162,7 +162,7 @@ void VehicleChooseLayer::back() {
 }
 
 void VehicleChooseLayer::leaveForStory() {
-    sceneChange_.claim(className());
+    sceneChange_.claim(*this);
 }
 
 void VehicleChooseLayer::keyBackClicked() {

@@ -41,7 +41,7 @@ class VehicleChooseLayer : public engine::Layer, public RemoteFocus {
     // video asked for and not answered is given up.
     void back();
     // The host answered this screen's video: the story's next screen takes its place, so Back
-    // and the buttons take nothing more.
+    // and the buttons take nothing more and the screen goes quiet.
     void leaveForStory();
     // Puts the focus ring on the next button, the one Enter takes, so that it comes in with it;
     // none when the screen has no next button.
