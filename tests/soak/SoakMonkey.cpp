@@ -250,12 +250,14 @@ void SoakMonkey::compareWithBaseline() {
     // Once the story has started, its video manager and its cloud atlas (the frames and their
     // texture) stay for the rest of the process.
     std::map<std::string, int> expected = baseline_.live;
+    std::size_t expectedTextures = baseline_.textures;
     const auto manager = now.live.find("VideoPlayerManagerANDROID");
     if (manager != now.live.end() && manager->second == 1 &&
         !baseline_.live.count("VideoPlayerManagerANDROID")) {
         expected["VideoPlayerManagerANDROID"] += 1;
         expected["SpriteFrame"] += storyKeptFrames();
         expected["Texture"] += 1;
+        expectedTextures += 1;
     }
     std::ostringstream diff;
     std::set<std::string> classes;
@@ -268,9 +270,9 @@ void SoakMonkey::compareWithBaseline() {
         const int b = is == now.live.end() ? 0 : is->second;
         if (a != b) diff << " " << name << " " << a << "->" << b;
     }
-    if (now.textures > baseline_.textures)
+    if (now.textures > expectedTextures)
         result_.cachedAtMenu[lastScreen_] =
-            std::max(result_.cachedAtMenu[lastScreen_], int(now.textures - baseline_.textures));
+            std::max(result_.cachedAtMenu[lastScreen_], int(now.textures - expectedTextures));
     if (now.nodes != baseline_.nodes) diff << " nodes " << baseline_.nodes << "->" << now.nodes;
     if (!diff.str().empty()) fault("counts at the menu not back to the first menu's:" + diff.str());
 }
