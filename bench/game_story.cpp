@@ -16,7 +16,6 @@
 #include "shell/Globals.h"
 #include "video/AllVehicleLayer.h"
 #include "video/AnimalGameLayer.h"
-#include "video/VideoPlayerManagerANDROID.h"
 
 namespace {
 
@@ -26,19 +25,36 @@ void steps(int n) {
     for (int i = 0; i < n; ++i) engine::EngineHost::step(kFrame);
 }
 
-// A fresh app on the menu with the story started (the manager has cached the cloud frames).
+// A fresh app on the menu, where the host starts the story: the mouse game runs, touches on.
 void startStory(bool draw) {
     startQuietApp(draw);
     wheeloraNativeCallback();
     steps(1);
-    VideoPlayerManagerANDROID::sharedManagerANDROID();
+    wheeloraNativeChangeScene();
+    wheeloraNativeSetTouch();
+    steps(1);
 }
 
-// Frames of a screen that `setUp` brings to its busy moment (false when it did not), set up anew
-// every `window` frames so that every measured frame falls in that moment.
-void busyFrames(benchmark::State& state, bool draw, bool (*setUp)(), int window) {
+void tapDesign(float x, float y) {
+    engine::EngineHost::touchesBegin(1, x, 768 - y);
+    engine::EngineHost::touchesEnd(1, x, 768 - y);
+}
+
+// A fresh app whose story has come to the screen made at `position`: the mouse game is answered
+// (the bicycle), and the host answers its video request there.
+void reachStory(bool draw, int position) {
     startStory(draw);
-    if (!setUp()) {
+    tapDesign(306, 528);
+    steps(int(3.5 * 60));
+    singleIntAndroid = position;
+    wheeloraNativeChangeScene();
+    wheeloraNativeSetTouch();
+}
+
+// Frames of a screen that `setUp` brings to its busy moment on a fresh app (false when it did
+// not), set up anew every `window` frames so that every measured frame falls in that moment.
+void busyFrames(benchmark::State& state, bool draw, bool (*setUp)(bool), int window) {
+    if (!setUp(draw)) {
         state.SkipWithError("the screen did not reach its busy moment");
         return;
     }
@@ -47,7 +63,7 @@ void busyFrames(benchmark::State& state, bool draw, bool (*setUp)(), int window)
         engine::EngineHost::step(kFrame);
         if (++frame == window) {
             state.PauseTiming();
-            setUp();
+            setUp(draw);
             frame = 0;
             state.ResumeTiming();
         }
@@ -57,13 +73,10 @@ void busyFrames(benchmark::State& state, bool draw, bool (*setUp)(), int window)
 
 // The elephant game, answered 1.45 s ago: the cloud's first frame, the burst still alive.
 // False when the touch missed the train.
-bool elephantAnswered() {
-    singleIntAndroid = 15;
-    wheeloraNativeChangeScene();
-    wheeloraNativeSetTouch();
+bool elephantAnswered(bool draw) {
+    reachStory(draw, 15);
     steps(30);
-    engine::EngineHost::touchesBegin(1, 520, 768 - 164);  // the train
-    engine::EngineHost::touchesEnd(1, 520, 768 - 164);
+    tapDesign(520, 164);  // the train
     steps(88);
     engine::Scene* scene = engine::Director::shared().getRunningScene();
     auto* game = scene && !scene->getChildren().empty()
@@ -84,10 +97,8 @@ BENCHMARK(BM_AnimalAnswerFrameLogic)->Unit(benchmark::kMicrosecond)->Repetitions
 
 // The parade, 18 s in: the near parade's train and plane and the far parade's first four vehicles
 // drive, words show. False when the far parade has not come.
-bool bothParades() {
-    singleIntAndroid = 18;
-    wheeloraNativeChangeScene();
-    wheeloraNativeSetTouch();
+bool bothParades(bool draw) {
+    reachStory(draw, 18);
     steps(18 * 60);
     engine::Scene* scene = engine::Director::shared().getRunningScene();
     auto* parade = scene && !scene->getChildren().empty()

@@ -313,6 +313,10 @@ void UnitMenuLayer::pushLayer(TargetScenes target) {
     engine::Director::shared().replaceScene(createLoadingScene());
 }
 
+void UnitMenuLayer::leaveForStory() {
+    sceneChange_.claim(*this);
+}
+
 void UnitMenuLayer::keyBackClicked() {
     engine::log("UnitMenuLayer::keyBackClicked");
     requestCloseApp(HostCallWording::Announced);

@@ -59,6 +59,9 @@ class UnitMenuLayer : public engine::Layer, public RemoteFocus {
     void buttonClicked(engine::Ref* sender);
     // Records the destination and replaces the menu with the loading screen at once.
     void pushLayer(TargetScenes target);
+    // The host started the video story over the menu: its one route is taken by the story, and
+    // it goes quiet as on any route.
+    void leaveForStory();
 
     // Remote keys.
     void keyBackClicked() override;

@@ -77,6 +77,11 @@ void LoadingLayer::ReplaceMySecene() {
     _targetScene = 0;
 }
 
+void LoadingLayer::leaveForStory() {
+    stopAllActions();
+    _targetScene = 0;
+}
+
 void LoadingLayer::onExit() {
     engine::Director::shared().getView()->setDesignResolutionSize(
         1024, 768, engine::ResolutionPolicy::ExactFit);

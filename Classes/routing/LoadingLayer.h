@@ -14,6 +14,9 @@ class LoadingLayer : public engine::Layer {
     // Opens the destination in `_targetScene` (1: asks the host for the first story video and
     // stays; 2 to 6: replaces the running scene; anything else: nothing), then clears it to 0.
     void ReplaceMySecene();
+    // The host started the video story over the loading screen: its own step never runs, and
+    // no destination is left pending.
+    void leaveForStory();
     // Sets the exact-fit policy, then leaves the stage.
     void onExit() override;
 };

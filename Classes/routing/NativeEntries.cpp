@@ -7,6 +7,7 @@
 #include "routing/FirstScene.h"
 #include "routing/StoryChangeScene.h"
 #include "shell/Globals.h"
+#include "video/VideoPlayerManagerANDROID.h"
 
 void wheeloraNativeCallback() {
     engine::Director& director = engine::Director::shared();
@@ -38,6 +39,7 @@ void wheeloraNativecancleCloseApp() {
 
 void wheeloraNativeSetTouch() {
     isPlayANDROID = false;
+    VideoPlayerManagerANDROID::noteTouchesFreed();
 }
 
 void wheeloraNativeChangeScene() {

@@ -10,8 +10,9 @@ void wheeloraNativeCallback();
 void wheeloraNativecloseApp();
 // The host keeps the app open: clears ispre_exit; nothing else changes.
 void wheeloraNativecancleCloseApp();
-// The game may take touches again after a host video: clears isPlayANDROID.
+// The game may take touches again after a host video: clears isPlayANDROID (and notes the frame,
+// so that a story the host starts in the same breath does not wait for another).
 void wheeloraNativeSetTouch();
-// A story video has ended: moves the video story on (changeStoryScene). A call before the launch
-// is logged and ignored.
+// A story video has ended: moves the video story on, or starts it when no story screen runs
+// (changeStoryScene). A call before the launch or before the first scene is logged and ignored.
 void wheeloraNativeChangeScene();

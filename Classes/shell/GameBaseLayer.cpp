@@ -57,6 +57,11 @@ void GameBaseLayer::WinAutoBack() {
     returnToMenu();
 }
 
+void GameBaseLayer::leaveForStory() {
+    if (!claimSceneChange()) return;  // already on its way out, its music stopped
+    engine::SoundEngine::shared().stopBackgroundMusic();
+}
+
 void GameBaseLayer::returnToMenu() {
     engine::Scene* menu = createMenuScene();
     engine::Director::shared().replaceScene(engine::TransitionFade::create(0.3f, menu));

@@ -27,6 +27,9 @@ class GameBaseLayer : public engine::Layer {
     // Returns to a new main menu without a sound (0.3 s fade; the music stops).
     // Does nothing once the layer has asked for a scene change (logged once).
     void WinAutoBack();
+    // The host started the video story over this activity: leaves as Back does (the way out is
+    // claimed, the music stops), without the sound and without a menu.
+    void leaveForStory();
     // Plays the win celebration from "gamebaseimagelist.plist" and returns to the menu 3.5 s later.
     void WinGame();
     // The z-order of a celebration picture with the given tag: tag + 1000, at most the top of int.

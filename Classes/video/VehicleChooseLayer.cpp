@@ -24,6 +24,11 @@ constexpr int kNextTag = 1;
 constexpr int kBackTag = 2;
 constexpr int kFocusRingTag = 3;  // a child of the next button
 
+// The host's story videos are 0 to 19; 20 is the launch video, and no other number is one.
+bool isStoryVideo(long long video) {
+    return video >= 0 && video <= 19;
+}
+
 void exactFit() {
     engine::Director::shared().getView()->setDesignResolutionSize(
         1024, 768, engine::ResolutionPolicy::ExactFit);
@@ -56,8 +61,11 @@ bool VehicleChooseLayer::init() {
 }
 
 void VehicleChooseLayer::playBackFinish() {
-    // The story position is still the one that picked this screen: 2 after the mouse's
-    // episode (nothing to replay), 20 after the parade (nothing to follow).
+    // The story position is still the one that picked this screen, one less than while it is
+    // shown: next asks for the position shown, previous for 6 less. A button is offered only
+    // when that is a story video: after the mouse's episode (2) nothing to replay, after the
+    // parade (20) nothing to follow, and a position no story video leads to offers neither.
+    const long long shown = static_cast<long long>(singleIntAndroid) + 1;
     struct Button {
         const char* frame;
         int tag;
@@ -65,8 +73,8 @@ void VehicleChooseLayer::playBackFinish() {
         bool present;
     };
     const Button buttons[] = {
-        {"pu3last.png", kPreviousTag, {80, 1000}, {80, 690}, singleIntAndroid != 2},
-        {"pu3next.png", kNextTag, {926, 1000}, {926, 690}, singleIntAndroid != 20},
+        {"pu3last.png", kPreviousTag, {80, 1000}, {80, 690}, isStoryVideo(shown - 6)},
+        {"pu3next.png", kNextTag, {926, 1000}, {926, 690}, isStoryVideo(shown)},
         {"pu3back.png", kBackTag, {1260, 50}, {950, 50}, true},
     };
     for (const Button& b : buttons) {
@@ -105,23 +113,27 @@ void VehicleChooseLayer::registerWithTouchDispatcher() {
     engine::Director::shared().getTouchDispatcher()->addTargetedDelegate(this, -2147483647, false);
 }
 
+bool VehicleChooseLayer::choiceRefused() {
+    return sceneChange_.refused(className()) || choice_.refused(className());
+}
+
 void VehicleChooseLayer::previous() {
-    if (!getChildByTag(kPreviousTag) || sceneChange_.refused(className())) return;
+    if (!getChildByTag(kPreviousTag) || choiceRefused()) return;
     singleIntAndroid -= 6;
     askForVideo();
 }
 
 void VehicleChooseLayer::next() {
-    if (!getChildByTag(kNextTag) || sceneChange_.refused(className())) return;
+    if (!getChildByTag(kNextTag) || choiceRefused()) return;
     askForVideo();
 }
 
 void VehicleChooseLayer::askForVideo() {
     if (VideoPlayerManagerANDROID* manager = VideoPlayerManagerANDROID::sharedManagerANDROID())
         manager->playvideo();
-    // Only a video the host took brings the next screen; a host without "playVideo" leaves this
-    // one, and its buttons (Back too), as they were.
-    if (isPlayANDROID) sceneChange_.claim(className());
+    // Only a video the host took is a choice made; a host without "playVideo" leaves the
+    // buttons as they were. Back stays: the host may never answer.
+    if (VideoPlayerManagerANDROID::hasPendingRequest()) choice_.claim(className());
 }
 
 bool VehicleChooseLayer::onTouchBegan(engine::Touch* touch) {
@@ -142,9 +154,15 @@ bool VehicleChooseLayer::onTouchBegan(engine::Touch* touch) {
 
 void VehicleChooseLayer::back() {
     if (!sceneChange_.claim(className())) return;
+    // A video asked for and not answered is given up with the screen.
+    VideoPlayerManagerANDROID::takePendingRequest();
     engine::Director::shared().replaceScene(
         engine::TransitionFade::create(0.3f, createMenuScene()));
     engine::SoundEngine::shared().stopBackgroundMusic();
+}
+
+void VehicleChooseLayer::leaveForStory() {
+    sceneChange_.claim(*this);
 }
 
 void VehicleChooseLayer::keyBackClicked() {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/host/HostBridge.h"
 #include "routing/StoryChangeScene.h"
 #include "shell/Globals.h"
@@ -9,6 +10,10 @@
 
 VideoPlayerManagerANDROID* VideoPlayerManagerANDROID::instance_ = nullptr;
 bool VideoPlayerManagerANDROID::firstUse_ = true;
+bool VideoPlayerManagerANDROID::requestPending_ = false;
+bool VideoPlayerManagerANDROID::refusalLogged_ = false;
+bool VideoPlayerManagerANDROID::touchesFreedNoted_ = false;
+unsigned long VideoPlayerManagerANDROID::touchesFreedAtFrame_ = 0;
 
 VideoPlayerManagerANDROID* VideoPlayerManagerANDROID::sharedManagerANDROID() {
     if (firstUse_) {
@@ -39,6 +44,7 @@ void VideoPlayerManagerANDROID::playvideo() {
     if (method) {
         engine::log("jni:此函数存在");
         isPlayANDROID = true;
+        requestPending_ = true;
         bridge.callStaticVoidMethod(*method, {singleIntAndroid});
     } else {
         engine::log("jni:此函数不存在");
@@ -51,10 +57,35 @@ void VideoPlayerManagerANDROID::delayPlayMov() {
     changeStoryScene();
 }
 
+bool VideoPlayerManagerANDROID::takePendingRequest() {
+    const bool was = requestPending_;
+    requestPending_ = false;
+    return was;
+}
+
+void VideoPlayerManagerANDROID::noteTouchesFreed() {
+    touchesFreedNoted_ = true;
+    touchesFreedAtFrame_ = engine::Director::shared().getTotalFrames();
+}
+
+bool VideoPlayerManagerANDROID::touchesFreedThisFrame() {
+    return touchesFreedNoted_ &&
+           touchesFreedAtFrame_ == engine::Director::shared().getTotalFrames();
+}
+
+void VideoPlayerManagerANDROID::logIgnoredSceneChange() {
+    if (refusalLogged_) return;
+    refusalLogged_ = true;
+    engine::log("nativeChangeScene: this story screen asked for no video; the call is ignored");
+}
+
 void VideoPlayerManagerANDROID::resetForTests() {
     VideoPlayerManagerANDROID* manager = firstUse_ ? nullptr : instance_;
     instance_ = nullptr;
     firstUse_ = true;
+    requestPending_ = false;
+    refusalLogged_ = false;
+    touchesFreedNoted_ = false;
     if (manager) manager->release();
 }
 

@@ -100,8 +100,8 @@ TEST_F(AnimalGameTest, OpeningTheStoryTwiceMakesOneManagerThatCachesTheCloudFram
 
 TEST_F(AnimalGameTest, TheManagersDelayPlayMovIsTheRoutingStep) {
     launchToMenu();
-    openStory();
-    singleIntAndroid = 3;
+    ASSERT_NE(openAt<VehicleChooseLayer>(2), nullptr);
+    key(kEnter);  // video 3
     VideoPlayerManagerANDROID::sharedManagerANDROID()->delayPlayMov();
     frames(1);
     EXPECT_EQ(runningName(), "DogScene");
@@ -706,45 +706,6 @@ TEST_F(AnimalGameTest, MissingAssetsAreLoggedAndTheGameStillPlays) {
     key(kBack);
     EXPECT_EQ(bridge.callsTo("closeApp").size(), 1u);
     engine::FileUtils::shared().setAssetRoot(pack);
-}
-
-TEST_F(AnimalGameTest, HostCallsAtOddMomentsRunOneSceneAtATime) {
-    // Before the launch: nothing to show a scene on yet.
-    wheeloraNativeChangeScene();
-    wheeloraNativeSetTouch();
-    EXPECT_EQ(singleIntAndroid, 0);
-    EXPECT_TRUE(engine::Log::contains("nativeChangeScene before the launch; ignored"));
-    isPlayANDROID = true;
-
-    launchToMenu();
-    // Twice in one frame: both scenes are made, the later one runs.
-    singleIntAndroid = 0;
-    wheeloraNativeChangeScene();
-    wheeloraNativeChangeScene();
-    wheeloraNativeSetTouch();
-    wheeloraNativeSetTouch();
-    frames(1);
-    EXPECT_EQ(singleIntAndroid, 2);
-    EXPECT_EQ(runningName(), "VehicleChooseScene");
-    EXPECT_EQ(engine::Ref::liveCountOf("MouseGameLayer"), 0);
-    // The mouse game that never ran dropped the atlas it had loaded.
-    EXPECT_EQ(engine::SpriteFrameCache::shared().spriteFrameByName("s15mouseturn1.png"), nullptr);
-
-    // During the loading screen: the scene change wins, the loading screen's own step is gone.
-    engine::Director::shared().replaceScene(UnitMenuScene::create());
-    frames(1);
-    runningLayer<UnitMenuLayer>()->pushLayer(TargetVideoStory);
-    frames(10);
-    singleIntAndroid = 0;
-    wheeloraNativeChangeScene();
-    frames(1);
-    EXPECT_EQ(runningName(), "MouseGameScene");
-    videos.clear();
-    runFor(1);
-    EXPECT_TRUE(videos.empty());  // the loading screen's request never came
-    EXPECT_EQ(runningName(), "MouseGameScene");
-    EXPECT_EQ(engine::Ref::liveCountOf("LoadingLayer"), 0);
-    EXPECT_EQ(engine::Ref::liveCountOf("MouseGameLayer"), 1);
 }
 
 }  // namespace

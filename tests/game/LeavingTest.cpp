@@ -193,8 +193,7 @@ TEST_F(LeavingTest, AScreensPicturesGoOneFrameAfterItLeaves) {
             relaunch();
             launchToMenu();
             openStory();
-            singleIntAndroid = position;
-            videoEnds();
+            openAt<engine::Layer>(position);
         };
     };
     const Row rows[] = {
@@ -251,11 +250,13 @@ TEST_F(LeavingTest, DroppedAndBackgroundScreensAreSilent) {
         return silent->isBackgroundMusicPlaying() || silent->audibleEffectCount() > 0;
     };
 
-    // Two scene changes between two frames: the parade is made and replaced at once.
+    // The answer to the parade's video twice between two frames: the parade is made once.
     relaunch();
     launchToMenu();
     openStory();
+    ASSERT_NE(openAt<VehicleChooseLayer>(2), nullptr);
     singleIntAndroid = 18;
+    key(kEnter);
     wheeloraNativeChangeScene();
     wheeloraNativeChangeScene();
     wheeloraNativeSetTouch();
@@ -268,8 +269,10 @@ TEST_F(LeavingTest, DroppedAndBackgroundScreensAreSilent) {
     relaunch();
     launchToMenu();
     openStory();
-    engine::EngineHost::onPause();
+    ASSERT_NE(openAt<VehicleChooseLayer>(2), nullptr);
     singleIntAndroid = 18;
+    key(kEnter);
+    engine::EngineHost::onPause();
     videoEnds();
     frames(2);
     ASSERT_EQ(runningName(), "AllVehicleScene");

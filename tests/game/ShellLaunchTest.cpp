@@ -283,27 +283,4 @@ TEST_F(ShellLaunchTest, BackgroundAndForegroundPauseAndResumeDirectorAndMusic) {
     EXPECT_EQ(ops[3].op, "resumeAllEffects");
 }
 
-TEST_F(ShellLaunchTest, NativeChangeSceneRoutesByTheStoryPositionThenAdvancesIt) {
-    launch();
-    wheeloraNativeCallback();
-    frames(1);
-    const std::pair<int, std::string> cases[] = {
-        {0, "MouseGameScene"},      {2, "VehicleChooseScene"},    {3, "DogScene"},
-        {18, "AllVehicleScene"},    {20, "VehicleChooseScene"},   {21, "VehicleChooseScene"},
-        {-4, "VehicleChooseScene"}, {1000, "VehicleChooseScene"},
-    };
-    for (const auto& [position, sceneClass] : cases) {
-        singleIntAndroid = position;
-        engine::Scene* before = Director::shared().getRunningScene();
-        wheeloraNativeChangeScene();
-        EXPECT_EQ(singleIntAndroid, position + 1);
-        frames(1);  // replaced at once: no transition stands in between
-        engine::Scene* scene = Director::shared().getRunningScene();
-        ASSERT_NE(scene, nullptr);
-        EXPECT_NE(scene, before) << position;
-        EXPECT_EQ(scene->className(), sceneClass) << position;
-        EXPECT_EQ(scene->getChildren().size(), 1u) << position;
-    }
-}
-
 }  // namespace

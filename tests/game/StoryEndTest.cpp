@@ -15,6 +15,7 @@
 #include "video/AllVehicleLayer.h"
 #include "video/AnimalGameLayer.h"
 #include "video/VehicleChooseLayer.h"
+#include "video/VideoPlayerManagerANDROID.h"
 
 namespace game_test {
 namespace {
@@ -279,12 +280,16 @@ TEST_F(StoryEndTest, TouchesAnswerTheFirstVehicleHitOnceItsWordIsDown) {
 TEST_F(StoryEndTest, LeavingTheParadeStopsTheMusicAndDropsItsAtlas) {
     startStory();
     ASSERT_NE(openAt<AllVehicleLayer>(18), nullptr);
-    runFor(5);
+    // The host answers video 19 within the second before the parade's own stop of the music.
+    ASSERT_TRUE(runUntil([] { return VideoPlayerManagerANDROID::hasPendingRequest(); }, 40));
+    runFor(0.5);
     EXPECT_TRUE(opTimes("stopBackgroundMusic").empty());
     const double left = engine::Clock::now();
-    openAt<VehicleChooseLayer>(20);
-    ASSERT_EQ(opTimes("stopBackgroundMusic").size(), 1u);
-    EXPECT_NEAR(opTimes("stopBackgroundMusic")[0], left, kWithinAFrame);
+    videoEnds();
+    ASSERT_NE(runningLayer<VehicleChooseLayer>(), nullptr);
+    runFor(1);
+    ASSERT_EQ(opTimes("stopBackgroundMusic").size(), 1u);  // its scheduled stop went with it
+    EXPECT_NEAR(opTimes("stopBackgroundMusic")[0], left, kWithinTwoFrames);
     EXPECT_EQ(engine::SpriteFrameCache::shared().spriteFrameByName("s21bg.png"), nullptr);
     EXPECT_EQ(engine::Ref::liveCountOf("AllVehicleLayer"), 0);
     // The parade reports no page view; the choice screen does.
@@ -293,8 +298,8 @@ TEST_F(StoryEndTest, LeavingTheParadeStopsTheMusicAndDropsItsAtlas) {
 
 TEST_F(StoryEndTest, WithoutPlayVideoTheEmptyLandscapeStaysWithTheValueRaised) {
     startStory();
-    bridge.removeMethod(kWheelora, "playVideo", "(I)V");
     auto* parade = openAt<AllVehicleLayer>(18);
+    bridge.removeMethod(kWheelora, "playVideo", "(I)V");
     runFor(39);
     EXPECT_TRUE(engine::Log::contains("jni:此函数不存在"));
     EXPECT_EQ(singleIntAndroid, 20);
@@ -437,8 +442,8 @@ TEST_F(StoryEndTest, TheChoiceScreenTakesOneChoice) {
 
 TEST_F(StoryEndTest, WithoutPlayVideoTheChoiceScreenStaysAndBackStillLeaves) {
     startStory();
-    bridge.removeMethod(kWheelora, "playVideo", "(I)V");
     ASSERT_NE(openAt<VehicleChooseLayer>(5), nullptr);
+    bridge.removeMethod(kWheelora, "playVideo", "(I)V");
     key(kLeft);  // no video is taken: the value is lowered all the same, and again
     key(kLeft);
     key(kEnter);

@@ -10,7 +10,10 @@
 #include "engine/base/Clock.h"
 #include "menu/UnitMenuLayer.h"
 #include "shell/TargetScenes.h"
+#include "video/AllVehicleLayer.h"
 #include "video/AnimalGameLayer.h"
+#include "video/VehicleChooseLayer.h"
+#include "video/VideoPlayerManagerANDROID.h"
 
 namespace game_test {
 
@@ -45,12 +48,49 @@ class StoryTest : public GameTest {
         frames(1);
     }
 
-    // The screen that the scene change makes at story position `value`, as T (null otherwise).
+    // True when the running screen is one of the story's.
+    static bool storyScreenRuns() {
+        return runningLayer<VehicleFatherLayer>() || runningLayer<AllVehicleLayer>() ||
+               runningLayer<VehicleChooseLayer>();
+    }
+
+    // The screen that the host's answer makes at story position `value`, as T (null otherwise).
+    // The host starts the story when no story screen runs (the mouse game at 0). Otherwise the
+    // screen on asks for its next video in its own way (a game by its right answer, the parade
+    // by its end, the choice screen by its next or previous button), the position is set to
+    // `value` as if the story had come there, and the host answers. What those steps played,
+    // logged and asked is cleared from the records; the answer's own is kept.
     template <typename T>
     T* openAt(int value) {
+        if (!storyScreenRuns()) {
+            videoEnds();
+            if (value == 0) return runningLayer<T>();
+        }
+        if (!VideoPlayerManagerANDROID::hasPendingRequest()) askFromRunningScreen();
+        if (!VideoPlayerManagerANDROID::hasPendingRequest())
+            ADD_FAILURE() << "the running story screen asked for no video";
+        videos.clear();
+        engine::SoundLog::clear();
+        engine::Log::clear();
         singleIntAndroid = value;
         videoEnds();
         return runningLayer<T>();
+    }
+
+    // The running story screen asks for its next video as the child would have it do.
+    void askFromRunningScreen() {
+        auto pending = [] { return VideoPlayerManagerANDROID::hasPendingRequest(); };
+        if (auto* choice = runningLayer<VehicleChooseLayer>()) {
+            key(choice->getChildByTag(1) ? kEnter : kLeft);
+        } else if (auto* game = runningLayer<AnimalGameLayer>()) {
+            if (!game->isAnswered()) {
+                wheeloraNativeSetTouch();
+                tap(game->getChildByTag(game->data().rightTag)->getPosition());
+            }
+            runUntil(pending, 4);
+        } else if (runningLayer<AllVehicleLayer>()) {
+            runUntil(pending, 40);
+        }
     }
 
     // The video numbers asked for, oldest first.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/assets/Plist.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/SoundEngine.h"
@@ -22,7 +23,6 @@
 #include "engine/scene/Scene.h"
 #include "routing/NativeEntries.h"
 #include "shell/RendererStart.h"
-#include "video/VideoPlayerManagerANDROID.h"
 
 namespace {
 
@@ -150,8 +150,11 @@ void SoakMonkey::launch() {
     engine::LocalHostBridge& b = bridge();
     b.removeAllMethods();
     b.setMethod(kWheelora, "playVideo", "(I)V", [this](const auto& args) {
-        pendingVideo_ = args.at(0).asInt();
-        videoAnswerAt_ = result_.events + 20 + pick(400);
+        const int video = args.at(0).asInt();
+        if (launching_)
+            launchVideo_ = video;
+        else
+            storyVideoAsked(video);
     });
     b.setMethod(kWheelora, "closeApp", "()V", [this](const auto&) { askedToClose_ = true; });
     b.setMethod(kUmeng, "sendAnalyticsMeg", "(Ljava/lang/String;I)V", nullptr);
@@ -165,16 +168,30 @@ void SoakMonkey::launch() {
     hostCallsSeen_ = b.calls().size();
     fingers_.clear();
     pendingVideo_.reset();
+    launchVideo_.reset();
     askedToClose_ = false;
+    inStory_ = false;
 
     EngineHost::setPaths(options_.assetDir, options_.dataDir);
+    launching_ = true;
     EngineHost::init(kWidth, kHeight);
-    // The launch video ends (a host that cannot show it ends it at once).
-    pendingVideo_.reset();
+    launching_ = false;
+    if (launchVideo_ && *launchVideo_ != 20)
+        fault("the launch asked for video " + std::to_string(*launchVideo_) + ", not 20");
+    // The launch video ends (a host that cannot show it ends it at once); now and then the host
+    // calls its other entries first, or the callback twice.
+    switch (pick(10)) {
+        case 0:
+            wheeloraNativeChangeScene();
+            break;
+        case 1:
+            wheeloraNativeSetTouch();
+            break;
+        default:
+            break;
+    }
     wheeloraNativeCallback();
-    // The story's video manager and its cloud frames stay for the rest of the process once the
-    // story has started; made now, so that every menu's counts hold them from the first.
-    VideoPlayerManagerANDROID::sharedManagerANDROID();
+    if (pick(10) == 0) wheeloraNativeCallback();
     for (int i = 0; i < 180; ++i) step(kFrame);  // the menu's entrance
     engine::Scene* scene = engine::Director::shared().getRunningScene();
     if (!scene) {
@@ -198,6 +215,7 @@ void SoakMonkey::step(double seconds) {
         const std::string name = scene->className();
         if (!menuName_.empty() && name != menuName_ && name.rfind("Transition", 0) != 0)
             lastScreen_ = name;
+        if (name == menuName_) inStory_ = false;  // the story, if any, is over
     }
 }
 
@@ -219,52 +237,134 @@ SoakMonkey::Baseline SoakMonkey::measure() {
     return b;
 }
 
+int SoakMonkey::storyKeptFrames() {
+    if (storyKeptFrames_ < 0)
+        storyKeptFrames_ = int(
+            engine::Plist::readFile(options_.assetDir + "/pu3CloudChange.plist")["frames"].size());
+    return storyKeptFrames_;
+}
+
 void SoakMonkey::compareWithBaseline() {
     const Baseline now = measure();
     ++result_.menuChecks;
+    // Once the story has started, its video manager and its cloud atlas (the frames and their
+    // texture) stay for the rest of the process.
+    std::map<std::string, int> expected = baseline_.live;
+    std::size_t expectedTextures = baseline_.textures;
+    const auto manager = now.live.find("VideoPlayerManagerANDROID");
+    if (manager != now.live.end() && manager->second == 1 &&
+        !baseline_.live.count("VideoPlayerManagerANDROID")) {
+        expected["VideoPlayerManagerANDROID"] += 1;
+        expected["SpriteFrame"] += storyKeptFrames();
+        expected["Texture"] += 1;
+        expectedTextures += 1;
+    }
     std::ostringstream diff;
     std::set<std::string> classes;
-    for (const auto& [name, count] : baseline_.live) classes.insert(name);
+    for (const auto& [name, count] : expected) classes.insert(name);
     for (const auto& [name, count] : now.live) classes.insert(name);
     for (const std::string& name : classes) {
-        const auto was = baseline_.live.find(name);
+        const auto was = expected.find(name);
         const auto is = now.live.find(name);
-        const int a = was == baseline_.live.end() ? 0 : was->second;
+        const int a = was == expected.end() ? 0 : was->second;
         const int b = is == now.live.end() ? 0 : is->second;
         if (a != b) diff << " " << name << " " << a << "->" << b;
     }
-    if (now.textures > baseline_.textures)
+    if (now.textures > expectedTextures)
         result_.cachedAtMenu[lastScreen_] =
-            std::max(result_.cachedAtMenu[lastScreen_], int(now.textures - baseline_.textures));
+            std::max(result_.cachedAtMenu[lastScreen_], int(now.textures - expectedTextures));
     if (now.nodes != baseline_.nodes) diff << " nodes " << baseline_.nodes << "->" << now.nodes;
     if (!diff.str().empty()) fault("counts at the menu not back to the first menu's:" + diff.str());
+}
+
+void SoakMonkey::storyVideoAsked(int video) {
+    ++result_.storyVideos;
+    if (video < 0 || video > 19)
+        fault("the story asked for video " + std::to_string(video) + ", not a story video");
+    // A new request while one is pending: the host plays the new one.
+    pendingVideo_ = video;
+    inStory_ = true;
+    storyActivityAt_ = result_.events;
+    const int r = pick(100);
+    answer_ = r < 75   ? Answer::Both
+              : r < 83 ? Answer::Doubled
+              : r < 87 ? Answer::SceneOnly
+              : r < 90 ? Answer::TouchOnly
+              : r < 93 ? Answer::Never
+                       : Answer::Late;
+    videoAnswerAt_ = result_.events + 20 + pick(400);
+    if (answer_ == Answer::Late) videoAnswerAt_ += 2000 + pick(4000);
+    if (answer_ == Answer::TouchOnly || answer_ == Answer::Never) {
+        // The host's player failed: it leaves the story to the child.
+        ++result_.unanswered;
+        inStory_ = false;
+    }
+}
+
+bool SoakMonkey::hostHas(const std::string& method) const {
+    return !options_.absentMethods.count(method) && !options_.absentMethods.count("all");
+}
+
+bool SoakMonkey::videoOnScreen() const {
+    return pendingVideo_ && answer_ != Answer::TouchOnly && answer_ != Answer::Never;
+}
+
+void SoakMonkey::hostStartsStory() {
+    // The host played the story's first video itself; its end comes with nativeSetTouch before
+    // or after, or now and then without it.
+    ++result_.storyStarts;
+    inStory_ = hostHas("playVideo");  // a host that cannot play the story does not follow it
+    storyActivityAt_ = result_.events;
+    const int r = pick(10);
+    if (r < 3) wheeloraNativeSetTouch();
+    wheeloraNativeChangeScene();
+    if (r >= 3 && r < 9) wheeloraNativeSetTouch();
 }
 
 void SoakMonkey::answerHost() {
     if (askedToClose_) {
         askedToClose_ = false;
         // The close-app confirmation: nearly always "stay", now and then "close".
-        if (pick(20) == 0)
+        if (pick(100) == 0)
             wheeloraNativecloseApp();
         else
             wheeloraNativecancleCloseApp();
     }
     if (pendingVideo_ && result_.events >= videoAnswerAt_) {
-        const int video = *pendingVideo_;
         pendingVideo_.reset();
-        if (video == 20) {
-            wheeloraNativeCallback();
-        } else {
-            wheeloraNativeChangeScene();
-            wheeloraNativeSetTouch();
+        const bool touchFirst = pick(2) == 0;
+        if (answer_ != Answer::TouchOnly && answer_ != Answer::Never) {
+            inStory_ = true;
+            storyActivityAt_ = result_.events;
+        }
+        switch (answer_) {
+            case Answer::Both:
+            case Answer::Late:
+                if (touchFirst) wheeloraNativeSetTouch();
+                wheeloraNativeChangeScene();
+                if (!touchFirst) wheeloraNativeSetTouch();
+                break;
+            case Answer::Doubled:
+                wheeloraNativeChangeScene();
+                wheeloraNativeSetTouch();
+                wheeloraNativeChangeScene();
+                break;
+            case Answer::SceneOnly:
+                wheeloraNativeChangeScene();
+                break;
+            case Answer::TouchOnly:
+                wheeloraNativeSetTouch();
+                break;
+            case Answer::Never:
+                break;
         }
     }
 }
 
 void SoakMonkey::goBackToMenu() {
     EngineHost::onResume();  // a child presses keys on an app in the foreground
-    // On the video story's games and parade Back is the close-app request: the way out is the
-    // host's, which closes the app when Back keeps being pressed (or when it has no closeApp).
+    // On the video story's games and parade Back is the close-app request: the child's way out
+    // there is the host's to grant.
     bool backAsksToClose = false;
     for (int tries = 0; tries < 30 && !atMenu(); ++tries) {
         const std::size_t linesBefore = engine::Log::lines().size();
@@ -274,7 +374,6 @@ void SoakMonkey::goBackToMenu() {
             backAsksToClose =
                 backAsksToClose || lines[i] == "jni:此方法不存在" || lines[i] == "jni:此函数不存在";
         backAsksToClose = backAsksToClose || askedToClose_;
-        videoAnswerAt_ = result_.events;  // a video in the way is let to end
         for (int i = 0; i < 60; ++i) {
             answerHost();
             step(kFrame);
@@ -282,8 +381,13 @@ void SoakMonkey::goBackToMenu() {
         if (!EngineHost::isRunning()) return;
     }
     if (!atMenu() && backAsksToClose) {
-        wheeloraNativecloseApp();
-        step(kFrame);
+        // The child's way out is the host's to give. A host with closeApp has answered each
+        // request its own way; one without it lets the system close the app.
+        if (!hostHas("closeApp")) {
+            wheeloraNativecloseApp();
+            step(kFrame);
+        }
+        sinceMenu_ = 0;
         return;
     }
     if (!atMenu()) {
@@ -342,7 +446,16 @@ void SoakMonkey::touch() {
 }
 
 void SoakMonkey::key() {
-    const int r = pick(100);
+    int r = pick(100);
+    // A child following the story the host plays mostly goes on with Enter or Right, and only
+    // now and then replays (Left) or leaves (Back).
+    if (inStory_ && r < 60) {
+        EngineHost::keyDown(r < 35   ? kEnter
+                            : r < 50 ? kDpad[3]
+                            : r < 55 ? kDpad[2]
+                                     : kDpad[pick(2)]);
+        return;
+    }
     int code;
     if (r < 55)
         code = kDpad[pick(4)];
@@ -368,14 +481,14 @@ void SoakMonkey::hostCallback() {
         case 1:
             wheeloraNativeSetTouch();
             break;
-        case 2:
+        case 2:  // unasked: early, late or twice on a story screen, a start anywhere else
             wheeloraNativeChangeScene();
             break;
         case 3:
             wheeloraNativecancleCloseApp();
             break;
         default:
-            if (pick(10) == 0) wheeloraNativecloseApp();  // ends the app: relaunched
+            if (pick(100) == 0) wheeloraNativecloseApp();  // ends the app: relaunched
             break;
     }
 }
@@ -385,6 +498,8 @@ void SoakMonkey::oneEvent() {
     if (r < 420) {
         const int s = pick(100);
         step(s < 3 ? 0.0 : s < 4 ? 2.0 + pick(4) : kFrame);
+    } else if (r < 900 && videoOnScreen() && pick(10) != 0) {
+        // The host's player is on screen and takes the child's input, nearly always.
     } else if (r < 660) {
         touch();
     } else if (r < 900) {
@@ -396,8 +511,11 @@ void SoakMonkey::oneEvent() {
             EngineHost::onResume();
     } else if (r < 934) {
         EngineHost::init(kWidth, kHeight);  // the drawing context lost and made again
-    } else if (r < 950) {
+    } else if (r < 949) {
         hostCallback();
+    } else if (r < 950) {
+        // Now and then the host starts the story over an activity, or wherever the app is.
+        if (!inStory_ && pick(4) == 0) hostStartsStory();
     } else {
         step(kFrame);
     }
@@ -446,10 +564,15 @@ SoakMonkey::Result SoakMonkey::run() {
     checkLog();
     checkHostCalls();
     while (result_.events < options_.events && result_.faults.empty()) {
+        if (inStory_ && !pendingVideo_ && result_.events - storyActivityAt_ > kStoryStall)
+            inStory_ = false;            // the story stalled (a host without playVideo, say)
         if (!EngineHost::isRunning()) {  // the host let the app close: a new process, as it were
             launch();
-        } else if (sinceMenu_ >= options_.backEvery / 2 + pick(options_.backEvery)) {
+        } else if (sinceMenu_ >= (inStory_ ? kStoryPatience
+                                           : options_.backEvery / 2 + pick(options_.backEvery))) {
             goBackToMenu();
+        } else if (atMenu() && sinceMenu_ == 0 && pick(3) == 0) {
+            hostStartsStory();  // on the menu, the host starts the story
         } else if (atMenu() && sinceMenu_ == 0 && pick(2) == 0) {
             // From the menu: a random walk of the D-pad, then Enter, tries every entry in time.
             for (int moves = pick(8); moves > 0; --moves) EngineHost::keyDown(kDpad[pick(4)]);

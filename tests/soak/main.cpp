@@ -1,8 +1,8 @@
 // The soak run: the seeded monkey over the whole app, with a watchdog for hangs.
-// Usage: wheelora-soak [--seed N] [--events N] [--draw-every N] [--assets DIR] [--data DIR]
-//                     [--without METHOD,...] [--min-screens N]
+// Usage: wheelora-soak [options] (--help lists them)
 // Prints the screens reached, the events run and the events per second; exits 1 on a fault
-// (each named with its event and seed: the same seed and count replay it exactly).
+// (each named with its event and seed: the same seed and count replay it exactly), 2 on a bad
+// command line.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -36,6 +36,21 @@ void watch(std::atomic<bool>& done, int seconds, std::uint64_t seed) {
     }
 }
 
+const char* const kUsage =
+    "Usage: wheelora-soak [options]\n"
+    "A seeded monkey plays the whole app through the host's boundary, with a host that calls\n"
+    "early, twice, late or never; exits 1 on a fault, 2 on a bad command line.\n"
+    "  --seed N          the seed of the run (default 1); a seed and count replay exactly\n"
+    "  --events N        how many events to run (default 10000)\n"
+    "  --draw-every N    draw a software frame for one step in N (default 16; 1: every step)\n"
+    "  --without M,...   host methods the host lacks: playVideo, closeApp, sendAnalyticsMeg,\n"
+    "                    or all (the host classes themselves are missing)\n"
+    "  --min-screens N   a fault unless at least N screens were reached\n"
+    "  --assets DIR      the asset pack (default: the build's)\n"
+    "  --data DIR        the writable folder (default: the build's soak-data)\n"
+    "  --help            print this and exit\n"
+    "WHEELORA_SOAK_ECHO=1 echoes the app's log.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,8 +58,20 @@ int main(int argc, char** argv) {
     int minScreens = 0;
     o.assetDir = WHEELORA_BINARY_DIR "/assets";
     o.dataDir = WHEELORA_BINARY_DIR "/soak-data";
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string arg = argv[i], value = argv[i + 1];
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    for (int i = 1; i < argc; i += 2) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "wheelora-soak: %s wants a value (--help lists the options)\n",
+                         arg.c_str());
+            return 2;
+        }
+        const std::string value = argv[i + 1];
         if (arg == "--seed")
             o.seed = std::strtoull(value.c_str(), nullptr, 10);
         else if (arg == "--events")
@@ -64,7 +91,8 @@ int main(int argc, char** argv) {
         else if (arg == "--data")
             o.dataDir = value;
         else {
-            std::fprintf(stderr, "wheelora-soak: unknown option %s\n", arg.c_str());
+            std::fprintf(stderr, "wheelora-soak: unknown option %s (--help lists the options)\n",
+                         arg.c_str());
             return 2;
         }
     }
@@ -81,6 +109,9 @@ int main(int argc, char** argv) {
         "%.0f events/s\n",
         static_cast<unsigned long long>(o.seed), r.events, r.frames, r.menuChecks, r.seconds,
         r.seconds > 0 ? r.events / r.seconds : 0.0);
+    std::printf(
+        "host: %ld stories started by the host, %ld story videos asked, %ld never answered\n",
+        r.storyStarts, r.storyVideos, r.unanswered);
     std::printf("screens reached (%zu):", r.screens.size());
     for (const std::string& s : r.screens) std::printf(" %s", s.c_str());
     std::printf("\n");
