@@ -84,13 +84,11 @@ class RemoteOnlyTest : public StoryTest {
         frames(1);
     }
 
-    // The story's start: through the loading screen's story destination, as the player's
-    // --open story does, which asks the host for video 0. (A host that starts the story with a
-    // scene change while the menu runs gets the video manager only at the first win, without
-    // the cloud's frames and with video 0 asked again; that start is mended on its own.)
+    // The story's start as a host makes it: the menu keeps the story's button hidden, so the
+    // host plays video 0 by itself and then answers it, with the menu running.
     void startStory() {
         videos.clear();
-        openStory();
+        videoEnds();
     }
 
     // Runs until the menu is back (after a fade); true when it is.
@@ -284,7 +282,6 @@ TEST_F(RemoteOnlyTest, TheStoryFromVideoZeroToTheLastChoiceScreenAndBack) {
         videoEnds();
     };
     startStory();
-    answer(0);
     const std::vector<int> right = {0, 1, 1, 0, 1, 1};  // the right vehicle of each game
     const std::vector<std::string> scenes = {"MouseGameScene", "DogScene",  "CatScene",
                                              "LionScene",      "CrocScene", "ElephantScene"};
