@@ -574,12 +574,16 @@ bool SdlBackend::copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4],
             }
         }
         Prescaled* scaled = nullptr;
-        if (prescaling_ && flip == 0 && (dw != src.w || dh != src.h)) {
-            const PrescaleKey key{{0, src.x, src.y, src.w, src.h, dw, dh}};
-            // Scaled by SDL's own scaler, unblended, exactly as a scaled copy samples its source.
+        // A flipped copy is pre-drawn whatever its size: SDL draws one through two temporary
+        // pictures of its size every time.
+        if (prescaling_ && (flip != 0 || dw != src.w || dh != src.h)) {
+            const PrescaleKey key{{0, src.x, src.y, src.w, src.h, dw, dh, flip}};
+            // Scaled by SDL's own scaler, unblended, exactly as a scaled copy samples its source,
+            // then mirrored as SDL mirrors a flipped copy after scaling it.
             scaled = prescaledFor(e, key, dw, dh, [&] {
                 e.state.apply(e.texture, SDL_BLENDMODE_NONE, Color4B{255, 255, 255, 255});
-                return SDL_RenderCopy(renderer_, e.texture, &src, nullptr) == 0;
+                return SDL_RenderCopy(renderer_, e.texture, &src, nullptr) == 0 &&
+                       (flip == 0 || mirrorTarget(dw, dh, flip));
             });
         }
         if (scaled) {
@@ -617,6 +621,22 @@ bool SdlBackend::copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4],
                       flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     ++copies_;
     return true;
+}
+
+bool SdlBackend::mirrorTarget(int w, int h, int flip) {
+    std::vector<Uint32> px(std::size_t(w) * std::size_t(h));
+    if (SDL_RenderReadPixels(renderer_, nullptr, kFormat, px.data(), w * 4) != 0) return false;
+    if (flip & SDL_FLIP_HORIZONTAL)
+        for (int y = 0; y < h; ++y) {
+            Uint32* row = px.data() + std::size_t(y) * std::size_t(w);
+            std::reverse(row, row + w);
+        }
+    if (flip & SDL_FLIP_VERTICAL)
+        for (int y = 0; y < h / 2; ++y)
+            std::swap_ranges(px.data() + std::size_t(y) * std::size_t(w),
+                             px.data() + std::size_t(y + 1) * std::size_t(w),
+                             px.data() + std::size_t(h - 1 - y) * std::size_t(w));
+    return SDL_UpdateTexture(SDL_GetRenderTarget(renderer_), nullptr, px.data(), w * 4) == 0;
 }
 
 void SdlBackend::drawGeometry(SDL_Texture* tex, const Vec2 p[4], const Vec2 uv[4],
