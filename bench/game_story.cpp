@@ -2,13 +2,16 @@
 // glows, three vehicles, the largest animal) just after its right answer, while the particle
 // burst still flies and the air animation runs (1.45 s to 1.75 s after the answer), and the
 // all-vehicles parade with both parades on screen (18 s to 21 s). Measured with the software
-// surface (update and draw) and with the null backend (logic alone).
+// surface (update and draw) and with the null backend (logic alone), each window of frames in a
+// freshly started app, beside the probes of FrameProbes.h.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "FrameProbes.h"
 #include "QuietHost.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/host/EngineHost.h"
 #include "engine/scene/Scene.h"
@@ -34,12 +37,29 @@ void startStory(bool draw) {
     VideoPlayerManagerANDROID::sharedManagerANDROID();
 }
 
-// Frames of a screen that `setUp` brings to its busy moment (false when it did not), set up anew
-// every `window` frames so that every measured frame falls in that moment.
-void busyFrames(benchmark::State& state, bool draw, bool (*setUp)(), int window) {
+// A fresh app brought to the busy moment by `setUp`; false (with the reason in `why`) when it did
+// not get there or a picture of the scene is missing.
+bool freshBusyScene(bool draw, bool (*setUp)(), const char*& why) {
     startStory(draw);
+    engine::Log::clear();
     if (!setUp()) {
-        state.SkipWithError("the screen did not reach its busy moment");
+        why = "the screen did not reach its busy moment";
+        return false;
+    }
+    if (engine::Log::contains("no frame")) {
+        why = "the scene misses frames of its atlas";
+        return false;
+    }
+    return true;
+}
+
+// Frames of a screen at its busy moment. Every `window` frames the app starts again and is
+// brought to that moment anew (untimed), so every measured frame shows a complete scene made the
+// way a child reaches it, never one made again inside an app that had it already.
+void busyFrames(benchmark::State& state, bool draw, bool (*setUp)(), int window) {
+    const char* why = "";
+    if (!freshBusyScene(draw, setUp, why)) {
+        state.SkipWithError(why);
         return;
     }
     int frame = 0;
@@ -47,9 +67,13 @@ void busyFrames(benchmark::State& state, bool draw, bool (*setUp)(), int window)
         engine::EngineHost::step(kFrame);
         if (++frame == window) {
             state.PauseTiming();
-            setUp();
+            const bool ok = freshBusyScene(draw, setUp, why);
             frame = 0;
             state.ResumeTiming();
+            if (!ok) {
+                state.SkipWithError(why);
+                break;
+            }
         }
     }
     engine::EngineHost::setBackendFactory(nullptr);
