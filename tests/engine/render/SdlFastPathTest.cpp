@@ -343,6 +343,51 @@ TEST_F(SdlFastPathTest, FlippedPicturesArePreDrawnAndDrawWhatSdlsFlippedCopyDraw
     EXPECT_EQ(backend_->geometryDrawn(), 0);
 }
 
+// A 120 x 100 card: an opaque picture inside a soft border 6 pixels wide and a clear corner.
+Texture* softEdgedCard() {
+    std::vector<std::uint8_t> px(120 * 100 * 4);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 120; ++x) {
+            std::uint8_t* p = &px[(std::size_t(y) * 120 + x) * 4];
+            p[0] = std::uint8_t(x * 2), p[1] = std::uint8_t(y * 2), p[2] = std::uint8_t(x ^ y);
+            const int edge = std::min({x, y, 119 - x, 99 - y});
+            p[3] = edge >= 6 ? 255 : std::uint8_t(edge * 40);
+            if (x < 10 && y < 10) p[3] = 0;
+        }
+    return Texture::createWithRgba(120, 100, px, false, "card");
+}
+
+TEST_F(SdlFastPathTest, LargeMostlyOpaqueCopiesDrawTheirInteriorUnblended) {
+    // The card unscaled, scaled (a pre-scaled copy) and faded (blended whole), over a backdrop:
+    // the frames are those of blending each card whole, once the interiors are copied apart.
+    Scene* scene = Scene::create();
+    Sprite* backdrop = Sprite::createWithTexture(mixedSheet());
+    backdrop->setScale(4);
+    backdrop->setPosition(64, 64);
+    scene->addChild(backdrop);
+    struct Case {
+        float x, y, scale;
+        std::uint8_t opacity;
+    } cases[] = {{60, 60, 1.0f, 255}, {70.4f, 50.7f, 1.06f, 255}, {40, 90, 0.5f, 140}};
+    for (const Case& c : cases) {
+        Sprite* s = Sprite::createWithTexture(softEdgedCard());
+        s->setPosition(c.x, c.y);
+        s->setScale(c.scale);
+        s->setOpacity(c.opacity);
+        scene->addChild(s);
+    }
+    director().setRenderBackend(recorder_.get());
+    director().runWithScene(scene);
+    for (int i = 0; i < 8; ++i) {
+        step();
+        const Difference d = compare(frame(), drawTheOldWay(recorder_->quads));
+        EXPECT_EQ(d.over, 0) << "frame " << i << ": largest difference " << d.largest;
+    }
+    // At least the unscaled card from its first frame and the scaled one once its copy is made
+    // (the backdrop's opaque half is copied apart too).
+    EXPECT_GE(backend_->splitCopiesDrawn(), 8 + 5);
+}
+
 TEST_F(SdlFastPathTest, QuadsHeldAtAnAngleDrawWhatGeometryDraws) {
     // Sprites at fixed angles, scaled, faded and tinted, moving by fractions of a pixel every
     // frame, and one turning: drawn as copies of pre-drawn copies once held, through the scratch

@@ -44,9 +44,11 @@
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
 #include "engine/base/Vec2.h"
+#include "engine/render/OpaqueInterior.h"
 #include "engine/render/RenderBackend.h"
 
 struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -55,6 +57,7 @@ struct SDL_Window;
 namespace engine {
 
 class Texture;
+struct TextureState;
 
 class SdlBackend : public RenderBackend {
   public:
@@ -105,6 +108,8 @@ class SdlBackend : public RenderBackend {
     // Quads drawn since the backend was made, by path (tests and benchmarks).
     long copiesDrawn() const { return copies_; }
     long geometryDrawn() const { return geometry_; }
+    // Copies drawn as an unblended opaque interior and blended bands, since the backend was made.
+    long splitCopiesDrawn() const { return splitCopies_; }
     // Number of engine textures that have an SDL texture here now.
     std::size_t texturesHeld() const { return textures_.size(); }
     // Pre-scaled copies held now, and their bytes.
@@ -135,6 +140,14 @@ class SdlBackend : public RenderBackend {
     // texels do not form a whole rectangle, so geometry must draw it.
     bool copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4], const Vec2 uv[4],
                      const Color4B& c, int mode);
+    static bool opaqueWhite(const Color4B& c);
+    // The opaque interior of an unscaled copy's source rectangle, found once per rectangle; empty
+    // when not worth copying apart.
+    const OpaqueInterior::Box& interiorOf(TextureEntry& e, const SDL_Rect& src);
+    // Copies src to (dx, dy) unscaled: its opaque interior (inner, from src's top-left)
+    // unblended, the bands around it blended.
+    void copySplit(SDL_Texture* tex, TextureState& state, const SDL_Rect& src,
+                   const OpaqueInterior::Box& inner, int dx, int dy);
     // Mirrors the w x h pixels of the current render target (SDL_RendererFlip bits), as SDL
     // mirrors a flipped copy; false when SDL cannot read or write them.
     bool mirrorTarget(int w, int h, int flip);
@@ -173,6 +186,7 @@ class SdlBackend : public RenderBackend {
     std::unordered_set<const Texture*> textures_;
     long copies_ = 0;
     long geometry_ = 0;
+    long splitCopies_ = 0;
     bool clearPending_ = false;
     long clearsSkipped_ = 0;
     long frame_ = 0;
