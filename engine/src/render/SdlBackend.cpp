@@ -55,6 +55,7 @@ struct SdlBackend::Prescaled {
     long lastUsed = 0;
     std::size_t bytes = 0;
     OpaqueInterior::Box inner;  // its opaque interior, when worth copying apart (else empty)
+    bool innerKnown = false;    // inner is looked for on the first blended copy only
 };
 
 // What the backend keeps per engine texture: the SDL texture and its state, and the pre-scaled
@@ -408,15 +409,13 @@ SdlBackend::Prescaled* SdlBackend::prescaledFor(TextureEntry& e, const PrescaleK
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
         ok = SDL_RenderClear(renderer_) == 0 && draw();
     }
-    const OpaqueInterior::Box inner =
-        ok ? targetInterior(renderer_, dw, dh) : OpaqueInterior::Box{};
     SDL_SetRenderTarget(renderer_, target_);
     if (!ok) {
         SDL_DestroyTexture(made);
         return nullptr;
     }
     e.candidates.erase(key);
-    prescaled_.push_front(Prescaled{&e, key, made, TextureState(), frame_, bytes, inner});
+    prescaled_.push_front(Prescaled{&e, key, made, TextureState(), frame_, bytes});
     e.prescaled.push_back(prescaled_.begin());
     prescaledBytes_ += bytes;
     return &prescaled_.front();
@@ -465,7 +464,7 @@ bool SdlBackend::copyTurned(TextureEntry& e, const Vec2 p[4], const Vec2 uv[4], 
         SDL_BlendMode(mode) == SDL_BLENDMODE_ADD ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     const SDL_Rect dst{x0, y0, w, h};
     if (Prescaled* made = prescaledFor(e, key, w, h, drawUnblended)) {
-        if (blend == SDL_BLENDMODE_BLEND && made->inner.area() > 0 && opaqueWhite(c)) {
+        if (blend == SDL_BLENDMODE_BLEND && opaqueWhite(c) && interiorOf(*made).area() > 0) {
             copySplit(made->texture, made->state, SDL_Rect{0, 0, w, h}, made->inner, x0, y0);
         } else {
             made->state.apply(made->texture, blend, c);
@@ -617,7 +616,7 @@ bool SdlBackend::copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4],
             });
         }
         const bool splits = software_ && mode == SDL_BLENDMODE_BLEND && opaqueWhite(c);
-        if (scaled && splits && scaled->inner.area() > 0) {
+        if (scaled && splits && interiorOf(*scaled).area() > 0) {
             copySplit(scaled->texture, scaled->state, SDL_Rect{0, 0, dw, dh}, scaled->inner, dx,
                       dy);
         } else if (scaled) {
@@ -662,6 +661,16 @@ bool SdlBackend::copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4],
 
 bool SdlBackend::opaqueWhite(const Color4B& c) {
     return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+}
+
+const OpaqueInterior::Box& SdlBackend::interiorOf(Prescaled& p) {
+    if (p.innerKnown) return p.inner;
+    p.innerKnown = true;
+    int w = 0, h = 0;
+    SDL_QueryTexture(p.texture, nullptr, nullptr, &w, &h);
+    if (SDL_SetRenderTarget(renderer_, p.texture) == 0) p.inner = targetInterior(renderer_, w, h);
+    SDL_SetRenderTarget(renderer_, target_);
+    return p.inner;
 }
 
 const OpaqueInterior::Box& SdlBackend::interiorOf(TextureEntry& e, const SDL_Rect& src) {

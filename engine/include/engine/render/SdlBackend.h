@@ -144,6 +144,8 @@ class SdlBackend : public RenderBackend {
     // The opaque interior of an unscaled copy's source rectangle, found once per rectangle; empty
     // when not worth copying apart.
     const OpaqueInterior::Box& interiorOf(TextureEntry& e, const SDL_Rect& src);
+    // The opaque interior of a pre-drawn copy, found on first use; empty when not worth it.
+    const OpaqueInterior::Box& interiorOf(Prescaled& p);
     // Copies src to (dx, dy) unscaled: its opaque interior (inner, from src's top-left)
     // unblended, the bands around it blended.
     void copySplit(SDL_Texture* tex, TextureState& state, const SDL_Rect& src,
