@@ -6,6 +6,7 @@ unblended copy and the memcpy of the frame.
 Usage: bench/ratios.py RUN.json [RUN.json ...]   (one block per file)
 """
 import json
+import re
 import sys
 
 PROBES = ("BM_Probe_BlendedCopy", "BM_Probe_UnblendedCopy", "BM_Probe_FrameMemcpy")
@@ -19,10 +20,11 @@ def medians(path):
     for b in run["benchmarks"]:
         if b.get("aggregate_name", "median") != "median" or b.get("error_occurred"):
             continue
-        if b.get("run_type") == "iteration" and b["run_name"] in out:
-            continue  # repetitions without aggregates: the first stands
+        if b.get("run_type") == "iteration" and b.get("repetitions", 1) > 1:
+            continue  # repetitions: their median stands
         ms = b["real_time"] * SCALE[b.get("time_unit", "ns")]
-        out[b["run_name"]] = (ms, {k: v for k, v in b.items() if k in ("ratio", "engine_ms", "raw_ms", "alive")})
+        name = re.sub(r"/(repeats|iterations):\d+|/manual_time", "", b["run_name"])
+        out[name] = (ms, {k: v for k, v in b.items() if k in ("ratio", "engine_ms", "raw_ms", "alive")})
     return out
 
 

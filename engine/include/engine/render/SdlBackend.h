@@ -12,16 +12,17 @@
 //
 // The software path is kept on SDL's fast blitters: the target and every texture are ARGB8888
 // (SDL has no fast scaled or blended blitters for RGBA byte order); a copy whose source texels
-// are all opaque (the texture's, or the sprite frame's rectangle) is drawn unblended; a copy drawn
-// at the same scaled size (or flipped) in several recent frames is scaled (and mirrored) once into
-// a pre-scaled copy that later frames copy unscaled and unflipped, and a quad at an angle is drawn
-// once onto clear pixels the same way (kept within kPrescaleBudgetBytes together, least recently
-// used dropped first, and never made for sizes or angles that change from frame to frame, such as a
-// pop-in), and one not held yet is drawn onto a scratch picture first and copied from there (SDL
-// blends a copy several times faster than it draws blended geometry; the scratch is at most the
-// target's size); a translucent solid rectangle (a fade's veil) is blended as copies of a strip of
-// its colour; and the clear is skipped when the first quad of a frame is an opaque copy over the
-// whole target.
+// are all opaque (the texture's, or the sprite frame's rectangle) is drawn unblended, and a large
+// one that is mostly opaque draws its opaque interior unblended and blends only the bands around
+// it (OpaqueInterior); a copy drawn at the same scaled size (or flipped) in several recent frames
+// is scaled (and mirrored) once into a pre-scaled copy that later frames copy unscaled and
+// unflipped, and a quad at an angle is drawn once onto clear pixels the same way (kept within
+// kPrescaleBudgetBytes together, least recently used dropped first, and never made for sizes or
+// angles that change from frame to frame, such as a pop-in), and one not held yet is drawn onto a
+// scratch picture first and copied from there (SDL blends a copy several times faster than it draws
+// blended geometry; the scratch is at most the target's size); a translucent solid rectangle (a
+// fade's veil) is blended as copies of a strip of its colour; and the clear is skipped when the
+// first quad of a frame is an opaque copy over the whole target.
 //
 // Blending: SDL's software renderer has only its fixed blend modes, so premultiplied textures are
 // kept straight (divided by alpha) on the SDL side and premultiplied quads are drawn with
