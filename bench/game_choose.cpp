@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "FrameProbes.h"
 #include "QuietHost.h"
 #include "choose/ChooseVechicleLayer.h"
 #include "choose/ChooseVechicleScene.h"

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "FrameProbes.h"
 #include "QuietHost.h"
 #include "engine/core/Director.h"
 #include "engine/host/EngineHost.h"

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "FrameProbes.h"
 #include "QuietHost.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/RotateBy.h"

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "FrameProbes.h"
 #include "QuietHost.h"
 #include "engine/core/Director.h"
 #include "engine/host/EngineHost.h"

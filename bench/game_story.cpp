@@ -2,13 +2,16 @@
 // glows, three vehicles, the largest animal) just after its right answer, while the particle
 // burst still flies and the air animation runs (1.45 s to 1.75 s after the answer), and the
 // all-vehicles parade with both parades on screen (18 s to 21 s). Measured with the software
-// surface (update and draw) and with the null backend (logic alone).
+// surface (update and draw) and with the null backend (logic alone), each window of frames in a
+// freshly started app, beside the probes of FrameProbes.h.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "FrameProbes.h"
 #include "QuietHost.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/host/EngineHost.h"
 #include "engine/scene/Scene.h"
@@ -51,11 +54,28 @@ void reachStory(bool draw, int position) {
     wheeloraNativeSetTouch();
 }
 
-// Frames of a screen that `setUp` brings to its busy moment on a fresh app (false when it did
-// not), set up anew every `window` frames so that every measured frame falls in that moment.
-void busyFrames(benchmark::State& state, bool draw, bool (*setUp)(bool), int window) {
+// A fresh app brought to the busy moment by `setUp`; false (with the reason in `why`) when it did
+// not get there or a picture of the scene is missing.
+bool freshBusyScene(bool draw, bool (*setUp)(bool), const char*& why) {
+    engine::Log::clear();
     if (!setUp(draw)) {
-        state.SkipWithError("the screen did not reach its busy moment");
+        why = "the screen did not reach its busy moment";
+        return false;
+    }
+    if (engine::Log::contains("no frame")) {
+        why = "the scene misses frames of its atlas";
+        return false;
+    }
+    return true;
+}
+
+// Frames of a screen at its busy moment. Every `window` frames the app starts again and is
+// brought to that moment anew (untimed), so every measured frame shows a complete scene made the
+// way a child reaches it, never one made again inside an app that had it already.
+void busyFrames(benchmark::State& state, bool draw, bool (*setUp)(bool), int window) {
+    const char* why = "";
+    if (!freshBusyScene(draw, setUp, why)) {
+        state.SkipWithError(why);
         return;
     }
     int frame = 0;
@@ -63,9 +83,13 @@ void busyFrames(benchmark::State& state, bool draw, bool (*setUp)(bool), int win
         engine::EngineHost::step(kFrame);
         if (++frame == window) {
             state.PauseTiming();
-            setUp(draw);
+            const bool ok = freshBusyScene(draw, setUp, why);
             frame = 0;
             state.ResumeTiming();
+            if (!ok) {
+                state.SkipWithError(why);
+                break;
+            }
         }
     }
     engine::EngineHost::setBackendFactory(nullptr);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "FrameProbes.h"
 #include "QuietHost.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"

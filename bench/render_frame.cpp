@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "FrameProbes.h"
 #include "engine/assets/SpriteFrame.h"
 #include "engine/assets/Texture.h"
 #include "engine/base/AutoreleasePool.h"

@@ -3,7 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
+
+#if WHEELORA_PICTURE_CODECS
+#include <jpeglib.h>
+#include <png.h>
+#endif
 
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/PictureHeader.h"
@@ -11,6 +18,103 @@
 #include "engine/base/Log.h"
 
 namespace engine {
+
+namespace {
+
+#if WHEELORA_PICTURE_CODECS
+// A large picture is held once while it is decoded: PNG and JPEG files are decoded straight into
+// the RGBA vector that becomes the texture's pixels, with no surface of SDL_image's beside it.
+// Either returns false, with rgba empty and nothing logged, for anything it does not take on
+// (SDL_image then reads the file and names any fault).
+
+bool isPng(const std::string& b) {
+    return b.size() >= 8 && std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8) == 0;
+}
+
+bool isJpeg(const std::string& b) {
+    return b.size() >= 3 && std::memcmp(b.data(), "\xff\xd8\xff", 3) == 0;
+}
+
+bool sizeFits(std::uint32_t w, std::uint32_t h) {
+    return w > 0 && h > 0 && w <= std::uint32_t(Texture::kMaxSide) &&
+           h <= std::uint32_t(Texture::kMaxSide) && std::int64_t(w) * h <= Texture::kMaxPixels;
+}
+
+bool decodePng(const std::string& bytes, int& w, int& h, std::vector<std::uint8_t>& rgba) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    // 16-bit files without a colour space are read as SDL_image reads them: sRGB, cut to 8 bits.
+    image.flags = PNG_IMAGE_FLAG_16BIT_sRGB;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
+    // A file stating another gamma than sRGB's would be converted here and not by SDL_image.
+    if (!sizeFits(image.width, image.height) ||
+        (image.flags & PNG_IMAGE_FLAG_COLORSPACE_NOT_sRGB) != 0) {
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+    rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        std::vector<std::uint8_t>().swap(rgba);
+        return false;
+    }
+    w = int(image.width);
+    h = int(image.height);
+    return true;
+}
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jpegFails(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
+
+void jpegQuiet(j_common_ptr, int) {}
+
+bool decodeJpeg(const std::string& bytes, int& w, int& h, std::vector<std::uint8_t>& rgba) {
+    jpeg_decompress_struct info{};
+    JpegError error{};
+    info.err = jpeg_std_error(&error.mgr);
+    error.mgr.error_exit = jpegFails;
+    error.mgr.emit_message = jpegQuiet;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        std::vector<std::uint8_t>().swap(rgba);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    // CMYK files are left to SDL_image, which converts them its own way.
+    const bool takes = info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB ||
+                       info.jpeg_color_space == JCS_GRAYSCALE;
+    if (!takes || !sizeFits(info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    const std::size_t stride = std::size_t(info.output_width) * 4;
+    rgba.resize(stride * info.output_height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = rgba.data() + stride * info.output_scanline;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    w = int(info.output_width);
+    h = int(info.output_height);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+#endif
+
+}  // namespace
 
 TextureCache& TextureCache::shared() {
     static TextureCache cache;
@@ -48,6 +152,13 @@ bool TextureCache::decodePicture(const std::string& bytes, const std::string& na
         log("TextureCache: cannot decode '%s': %s", name.c_str(), damage.c_str());
         return false;
     }
+#if WHEELORA_PICTURE_CODECS
+    if ((isPng(bytes) && decodePng(bytes, w, h, rgba)) ||
+        (isJpeg(bytes) && decodeJpeg(bytes, w, h, rgba))) {
+        premultiplied = false;
+        return true;
+    }
+#endif
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!loaded) {
@@ -55,7 +166,8 @@ bool TextureCache::decodePicture(const std::string& bytes, const std::string& na
         return false;
     }
     // Most PNGs decode as RGBA already: then the decoded surface is read as it is, which keeps
-    // one picture-sized buffer fewer alive while a large picture loads.
+    // one picture-sized buffer fewer alive while a large picture loads (when the direct decoders
+    // above are built, this is left to other formats and to files they leave alone).
     SDL_Surface* s = loaded;
     if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
         s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

@@ -95,6 +95,11 @@ void EngineHost::init(int width, int height) {
     // mapping, returned to the system when freed; glibc's sliding threshold would otherwise
     // rise to the largest picture freed and keep the freed memory resident.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    // Fixing that threshold also fixes the trim threshold at its 128 KiB default: a frame's
+    // temporaries (SDL's scratch surfaces, a scene's small buffers) would be handed back to the
+    // system at the end of each frame and faulted in again in the next. 8 MiB of free heap top
+    // is kept instead.
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
 #endif
     HostState& s = state();
     // A new surface each time: a second init means the old drawing context is gone.

@@ -11,6 +11,7 @@
 #include "engine/assets/Texture.h"
 #include "engine/base/Log.h"
 #include "engine/core/View.h"
+#include "engine/render/OpaqueInterior.h"
 
 namespace engine {
 
@@ -53,6 +54,8 @@ struct SdlBackend::Prescaled {
     TextureState state;
     long lastUsed = 0;
     std::size_t bytes = 0;
+    OpaqueInterior::Box inner;  // its opaque interior, when worth copying apart (else empty)
+    bool innerKnown = false;    // inner is looked for on the first blended copy only
 };
 
 // What the backend keeps per engine texture: the SDL texture and its state, and the pre-scaled
@@ -68,6 +71,8 @@ struct SdlBackend::TextureEntry {
     };
     std::unordered_map<PrescaleKey, Candidate, PrescaleKeyHash> candidates;
     long candidatesSwept = -1;  // the frame whose stale candidates were last dropped
+    // Opaque interiors of source rectangles copied unscaled, by rectangle (found on first use).
+    std::unordered_map<std::uint64_t, OpaqueInterior::Box> interiors;
 };
 
 namespace {
@@ -104,6 +109,25 @@ Color4B straightColor(const Quad& q) {
         c = Color4B{un(c.r), un(c.g), un(c.b), c.a};
     }
     return c;
+}
+
+// A copy is split into its opaque interior and the bands around it only when the interior is at
+// least this many pixels and a third of the copy: below that the extra copies cost more than the
+// blending they save.
+constexpr long kSplitMinPixels = 8192;
+
+bool worthSplitting(const OpaqueInterior::Box& inner, int w, int h) {
+    return inner.area() >= kSplitMinPixels && inner.area() * 3 >= long(w) * long(h);
+}
+
+// The opaque interior of the w x h pixels of the current render target, when worth splitting.
+OpaqueInterior::Box targetInterior(SDL_Renderer* r, int w, int h) {
+    if (long(w) * long(h) < kSplitMinPixels) return {};
+    std::vector<Uint32> px(std::size_t(w) * std::size_t(h));
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0)
+        return {};
+    const OpaqueInterior::Box inner = OpaqueInterior::find(px.data(), w, w, h);
+    return worthSplitting(inner, w, h) ? inner : OpaqueInterior::Box{};
 }
 
 bool validSize(int w, int h) {
@@ -230,6 +254,7 @@ SdlBackend::TextureEntry* SdlBackend::entryFor(const Texture* t) {
     // (Re)make the SDL texture from the current pixels.
     dropPrescaledOf(*entry);
     entry->candidates.clear();
+    entry->interiors.clear();
     if (entry->texture) {
         int w = 0, h = 0;
         SDL_QueryTexture(entry->texture, nullptr, nullptr, &w, &h);
@@ -439,8 +464,12 @@ bool SdlBackend::copyTurned(TextureEntry& e, const Vec2 p[4], const Vec2 uv[4], 
         SDL_BlendMode(mode) == SDL_BLENDMODE_ADD ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     const SDL_Rect dst{x0, y0, w, h};
     if (Prescaled* made = prescaledFor(e, key, w, h, drawUnblended)) {
-        made->state.apply(made->texture, blend, c);
-        SDL_RenderCopy(renderer_, made->texture, nullptr, &dst);
+        if (blend == SDL_BLENDMODE_BLEND && opaqueWhite(c) && interiorOf(*made).area() > 0) {
+            copySplit(made->texture, made->state, SDL_Rect{0, 0, w, h}, made->inner, x0, y0);
+        } else {
+            made->state.apply(made->texture, blend, c);
+            SDL_RenderCopy(renderer_, made->texture, nullptr, &dst);
+        }
         ++copies_;
         return true;
     }
@@ -574,18 +603,29 @@ bool SdlBackend::copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4],
             }
         }
         Prescaled* scaled = nullptr;
-        if (prescaling_ && flip == 0 && (dw != src.w || dh != src.h)) {
-            const PrescaleKey key{{0, src.x, src.y, src.w, src.h, dw, dh}};
-            // Scaled by SDL's own scaler, unblended, exactly as a scaled copy samples its source.
+        // A flipped copy is pre-drawn whatever its size: SDL draws one through two temporary
+        // pictures of its size every time.
+        if (prescaling_ && (flip != 0 || dw != src.w || dh != src.h)) {
+            const PrescaleKey key{{0, src.x, src.y, src.w, src.h, dw, dh, flip}};
+            // Scaled by SDL's own scaler, unblended, exactly as a scaled copy samples its source,
+            // then mirrored as SDL mirrors a flipped copy after scaling it.
             scaled = prescaledFor(e, key, dw, dh, [&] {
                 e.state.apply(e.texture, SDL_BLENDMODE_NONE, Color4B{255, 255, 255, 255});
-                return SDL_RenderCopy(renderer_, e.texture, &src, nullptr) == 0;
+                return SDL_RenderCopy(renderer_, e.texture, &src, nullptr) == 0 &&
+                       (flip == 0 || mirrorTarget(dw, dh, flip));
             });
         }
-        if (scaled) {
+        const bool splits = software_ && mode == SDL_BLENDMODE_BLEND && opaqueWhite(c);
+        if (scaled && splits && interiorOf(*scaled).area() > 0) {
+            copySplit(scaled->texture, scaled->state, SDL_Rect{0, 0, dw, dh}, scaled->inner, dx,
+                      dy);
+        } else if (scaled) {
             scaled->state.apply(scaled->texture, mode, c);
             const SDL_FRect dst{p[2].x, p[2].y, float(dw), float(dh)};
             SDL_RenderCopyF(renderer_, scaled->texture, nullptr, &dst);
+        } else if (splits && flip == 0 && dw == src.w && dh == src.h &&
+                   interiorOf(e, src).area() > 0) {
+            copySplit(e.texture, e.state, src, interiorOf(e, src), dx, dy);
         } else {
             e.state.apply(e.texture, mode, c);
             const SDL_FRect dst{p[2].x, p[2].y, w, h};
@@ -617,6 +657,77 @@ bool SdlBackend::copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4],
                       flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     ++copies_;
     return true;
+}
+
+bool SdlBackend::opaqueWhite(const Color4B& c) {
+    return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+}
+
+const OpaqueInterior::Box& SdlBackend::interiorOf(Prescaled& p) {
+    if (p.innerKnown) return p.inner;
+    p.innerKnown = true;
+    int w = 0, h = 0;
+    SDL_QueryTexture(p.texture, nullptr, nullptr, &w, &h);
+    if (SDL_SetRenderTarget(renderer_, p.texture) == 0) p.inner = targetInterior(renderer_, w, h);
+    SDL_SetRenderTarget(renderer_, target_);
+    return p.inner;
+}
+
+const OpaqueInterior::Box& SdlBackend::interiorOf(TextureEntry& e, const SDL_Rect& src) {
+    const std::uint64_t key = std::uint64_t(std::uint16_t(src.x)) << 48 |
+                              std::uint64_t(std::uint16_t(src.y)) << 32 |
+                              std::uint64_t(std::uint16_t(src.w)) << 16 | std::uint16_t(src.h);
+    auto it = e.interiors.find(key);
+    if (it != e.interiors.end()) return it->second;
+    OpaqueInterior::Box inner;
+    void* px = nullptr;
+    int pitch = 0;
+    // Mostly opaque rectangles only: an opaque texture or frame is copied unblended whole, and
+    // small ones are not worth the look.
+    if (!e.opaque && long(src.w) * long(src.h) >= kSplitMinPixels &&
+        SDL_LockTexture(e.texture, nullptr, &px, &pitch) == 0) {
+        const auto* at = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(px) +
+                                                         std::size_t(src.y) * std::size_t(pitch)) +
+                         src.x;
+        inner = OpaqueInterior::find(at, pitch / 4, src.w, src.h);
+        SDL_UnlockTexture(e.texture);
+        if (!worthSplitting(inner, src.w, src.h)) inner = OpaqueInterior::Box{};
+    }
+    return e.interiors.emplace(key, inner).first->second;
+}
+
+void SdlBackend::copySplit(SDL_Texture* tex, TextureState& state, const SDL_Rect& src,
+                           const OpaqueInterior::Box& inner, int dx, int dy) {
+    auto copy = [&](int x, int y, int w, int h) {
+        if (w <= 0 || h <= 0) return;
+        const SDL_Rect from{src.x + x, src.y + y, w, h}, to{dx + x, dy + y, w, h};
+        SDL_RenderCopy(renderer_, tex, &from, &to);
+    };
+    ++splitCopies_;
+    state.apply(tex, SDL_BLENDMODE_NONE, Color4B{255, 255, 255, 255});
+    copy(inner.x, inner.y, inner.w, inner.h);
+    state.apply(tex, SDL_BLENDMODE_BLEND, Color4B{255, 255, 255, 255});
+    const int right = inner.x + inner.w, bottom = inner.y + inner.h;
+    copy(0, 0, src.w, inner.y);                    // above
+    copy(0, bottom, src.w, src.h - bottom);        // below
+    copy(0, inner.y, inner.x, inner.h);            // left
+    copy(right, inner.y, src.w - right, inner.h);  // right
+}
+
+bool SdlBackend::mirrorTarget(int w, int h, int flip) {
+    std::vector<Uint32> px(std::size_t(w) * std::size_t(h));
+    if (SDL_RenderReadPixels(renderer_, nullptr, kFormat, px.data(), w * 4) != 0) return false;
+    if (flip & SDL_FLIP_HORIZONTAL)
+        for (int y = 0; y < h; ++y) {
+            Uint32* row = px.data() + std::size_t(y) * std::size_t(w);
+            std::reverse(row, row + w);
+        }
+    if (flip & SDL_FLIP_VERTICAL)
+        for (int y = 0; y < h / 2; ++y)
+            std::swap_ranges(px.data() + std::size_t(y) * std::size_t(w),
+                             px.data() + std::size_t(y + 1) * std::size_t(w),
+                             px.data() + std::size_t(h - 1 - y) * std::size_t(w));
+    return SDL_UpdateTexture(SDL_GetRenderTarget(renderer_), nullptr, px.data(), w * 4) == 0;
 }
 
 void SdlBackend::drawGeometry(SDL_Texture* tex, const Vec2 p[4], const Vec2 uv[4],

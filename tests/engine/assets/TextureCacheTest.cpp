@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -208,6 +209,80 @@ TEST_F(TextureCacheTest, ReloadRereadsFilesInPlaceAndKeepsWhatFails) {
     EXPECT_EQ(made->version(), 1u);
     EXPECT_EQ(Log::lines().size(), 1u);
     EXPECT_TRUE(Log::contains("b.pvr.ccz"));
+}
+
+// The pixels SDL_image gives for the bytes, as RGBA8888 rows from the top.
+std::vector<std::uint8_t> decodedBySdlImage(const std::string& bytes) {
+    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    if (!loaded) return {};
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    std::vector<std::uint8_t> px(std::size_t(s->w) * s->h * 4);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(px.data() + std::size_t(y) * s->w * 4,
+                    static_cast<const std::uint8_t*>(s->pixels) + std::size_t(y) * s->pitch,
+                    std::size_t(s->w) * 4);
+    SDL_FreeSurface(s);
+    return px;
+}
+
+TEST_F(TextureCacheTest, PngAndJpegFilesOfEveryKindDecodeToWhatSdlImageReads) {
+    // PNG and JPEG files are read straight into the picture's buffer; whatever the file's colour
+    // type, the pixels are the ones SDL_image's surface held before.
+    struct Case {
+        const char* name;
+        Uint32 format;
+    } cases[] = {{"rgba.png", SDL_PIXELFORMAT_RGBA32},
+                 {"rgb.png", SDL_PIXELFORMAT_RGB24},
+                 {"palette.png", SDL_PIXELFORMAT_INDEX8},
+                 {"rgb.jpg", SDL_PIXELFORMAT_RGB24},
+                 {"odd.jpg", SDL_PIXELFORMAT_RGB24}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool odd = std::string(c.name) == "odd.jpg";
+        const int w = odd ? 37 : 48, h = odd ? 23 : 32;
+        SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                auto* p = static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+                p[0] = std::uint8_t(x * 5), p[1] = std::uint8_t(y * 7), p[2] = std::uint8_t(x ^ y);
+                p[3] = std::uint8_t(x < 8 ? 0 : x < 16 ? 128 : 255);
+            }
+        SDL_Surface* s = rgba;
+        if (c.format == SDL_PIXELFORMAT_INDEX8) {
+            // Sixteen colours, the first clear and the second half-clear (a tRNS chunk).
+            s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 8, SDL_PIXELFORMAT_INDEX8);
+            SDL_Color colours[16];
+            for (int i = 0; i < 16; ++i)
+                colours[i] =
+                    SDL_Color{std::uint8_t(i * 16), std::uint8_t(255 - i * 9), std::uint8_t(i * 3),
+                              std::uint8_t(i == 0   ? 0
+                                           : i == 1 ? 128
+                                                    : 255)};
+            SDL_SetPaletteColors(s->format->palette, colours, 0, 16);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    static_cast<std::uint8_t*>(s->pixels)[y * s->pitch + x] =
+                        std::uint8_t((x + y) % 16);
+        } else if (c.format != SDL_PIXELFORMAT_RGBA32) {
+            s = SDL_ConvertSurfaceFormat(rgba, c.format, 0);
+        }
+        const std::string path = (root_ / c.name).string();
+        const bool jpeg = std::string(c.name).find(".jpg") != std::string::npos;
+        ASSERT_EQ(jpeg ? IMG_SaveJPG(s, path.c_str(), 80) : IMG_SavePNG(s, path.c_str()), 0);
+        if (s != rgba) SDL_FreeSurface(s);
+        SDL_FreeSurface(rgba);
+
+        const std::string bytes = readFile(c.name);
+        int dw = 0, dh = 0;
+        std::vector<std::uint8_t> px;
+        bool premultiplied = true;
+        ASSERT_TRUE(TextureCache::decodePicture(bytes, c.name, dw, dh, px, premultiplied));
+        EXPECT_EQ(dw, w);
+        EXPECT_EQ(dh, h);
+        EXPECT_FALSE(premultiplied);
+        EXPECT_TRUE(px == decodedBySdlImage(bytes));
+    }
 }
 
 }  // namespace

@@ -49,8 +49,8 @@ class Recorder : public RenderBackend {
 };
 
 // The quads drawn the old way onto an RGBA32 software surface of kSide x kSide (design points
-// are pixels, y up). Handles what the scenes below draw: axis-aligned copies, upright or stored
-// turned clockwise (even width minus height), and solid rectangles.
+// are pixels, y up). Handles what the scenes below draw: axis-aligned copies, upright (perhaps
+// flipped) or stored turned clockwise (even width minus height), and solid rectangles.
 std::vector<std::uint8_t> drawTheOldWay(const std::vector<Quad>& quads) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
@@ -97,8 +97,12 @@ std::vector<std::uint8_t> drawTheOldWay(const std::vector<Quad>& quads) {
         const SDL_Rect src{int(std::lround(u0)), int(std::lround(v0)), int(std::lround(su)),
                            int(std::lround(sv))};
         if (!turned) {
+            // A flipped picture: its top-right corner lies left of its top-left in the texture,
+            // or its bottom above its top.
+            const int flip = (q.uv[3].x < q.uv[2].x ? SDL_FLIP_HORIZONTAL : 0) |
+                             (q.uv[0].y < q.uv[2].y ? SDL_FLIP_VERTICAL : 0);
             const SDL_FRect dst{x, y, w, h};
-            SDL_RenderCopyF(r, tex, &src, &dst);
+            SDL_RenderCopyExF(r, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
         } else {
             const SDL_FRect dst{x + (w - h) / 2, y + (h - w) / 2, h, w};
             SDL_RenderCopyExF(r, tex, &src, &dst, -90.0, nullptr, SDL_FLIP_NONE);
@@ -284,6 +288,104 @@ TEST_F(SdlFastPathTest, EveryShortcutDrawsWhatThePlainPathDraws) {
         const Difference d = compare(frame(), drawTheOldWay(quads));
         EXPECT_EQ(d.over, 0) << "veil " << int(alpha) << ": largest difference " << d.largest;
     }
+}
+
+TEST_F(SdlFastPathTest, FlippedPicturesArePreDrawnAndDrawWhatSdlsFlippedCopyDraws) {
+    // Flipped one way, the other and both, at full size and scaled, opaque, soft-edged and faded,
+    // still or moving by whole pixels: every frame against SDL's own flipped copy, before and
+    // after the pre-drawn copies are made.
+    Texture* sheet = mixedSheet();
+    SpriteFrame* opaque =
+        SpriteFrame::create(sheet, Rect(0, 0, 32, 32), false, Vec2(), Size(32, 32), "o");
+    SpriteFrame* soft =
+        SpriteFrame::create(sheet, Rect(32, 0, 32, 32), false, Vec2(), Size(32, 32), "s");
+    ASSERT_TRUE(opaque && soft);
+    Scene* scene = Scene::create();
+    struct Case {
+        SpriteFrame* frame;
+        float x, y, scale;
+        bool flipX, flipY;
+        std::uint8_t opacity;
+        float dx;  // whole pixels a frame
+    } cases[] = {
+        {soft, 20, 108, 1.0f, true, false, 255, 1},
+        {soft, 60, 108, 1.0f, false, true, 255, 0},
+        {soft, 100, 108, 1.0f, true, true, 255, 0},
+        {opaque, 20, 70, 1.0f, true, false, 255, 0},
+        {opaque, 60.4f, 70.2f, 0.9f, true, false, 255, 0},
+        {soft, 100.3f, 64.6f, 1.3f, false, true, 255, 0},
+        {soft, 30, 25, 1.0f, true, false, 150, -1},
+        {opaque, 90, 25, 1.2f, true, true, 200, 0},
+    };
+    std::vector<Sprite*> sprites;
+    for (const Case& c : cases) {
+        Sprite* s = Sprite::createWithSpriteFrame(c.frame);
+        s->setPosition(c.x, c.y);
+        s->setScale(c.scale);
+        s->setFlipX(c.flipX);
+        s->setFlipY(c.flipY);
+        s->setOpacity(c.opacity);
+        scene->addChild(s);
+        sprites.push_back(s);
+    }
+    director().setRenderBackend(recorder_.get());
+    director().runWithScene(scene);
+    for (int i = 0; i < 12; ++i) {
+        for (std::size_t k = 0; k < sprites.size(); ++k)
+            sprites[k]->setPosition(cases[k].x + cases[k].dx * float(i), cases[k].y);
+        step();
+        const Difference d = compare(frame(), drawTheOldWay(recorder_->quads));
+        EXPECT_EQ(d.over, 0) << "frame " << i << ": largest difference " << d.largest;
+    }
+    // Every flipped picture has its pre-drawn copy, none is drawn through SDL's flipped copy; the
+    // faded one shares the copy of the first (same texels, size and flip).
+    EXPECT_EQ(backend_->prescaledHeld(), std::size(cases) - 1);
+    EXPECT_EQ(backend_->geometryDrawn(), 0);
+}
+
+// A 120 x 100 card: an opaque picture inside a soft border 6 pixels wide and a clear corner.
+Texture* softEdgedCard() {
+    std::vector<std::uint8_t> px(120 * 100 * 4);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 120; ++x) {
+            std::uint8_t* p = &px[(std::size_t(y) * 120 + x) * 4];
+            p[0] = std::uint8_t(x * 2), p[1] = std::uint8_t(y * 2), p[2] = std::uint8_t(x ^ y);
+            const int edge = std::min({x, y, 119 - x, 99 - y});
+            p[3] = edge >= 6 ? 255 : std::uint8_t(edge * 40);
+            if (x < 10 && y < 10) p[3] = 0;
+        }
+    return Texture::createWithRgba(120, 100, px, false, "card");
+}
+
+TEST_F(SdlFastPathTest, LargeMostlyOpaqueCopiesDrawTheirInteriorUnblended) {
+    // The card unscaled, scaled (a pre-scaled copy) and faded (blended whole), over a backdrop:
+    // the frames are those of blending each card whole, once the interiors are copied apart.
+    Scene* scene = Scene::create();
+    Sprite* backdrop = Sprite::createWithTexture(mixedSheet());
+    backdrop->setScale(4);
+    backdrop->setPosition(64, 64);
+    scene->addChild(backdrop);
+    struct Case {
+        float x, y, scale;
+        std::uint8_t opacity;
+    } cases[] = {{60, 60, 1.0f, 255}, {70.4f, 50.7f, 1.06f, 255}, {40, 90, 0.5f, 140}};
+    for (const Case& c : cases) {
+        Sprite* s = Sprite::createWithTexture(softEdgedCard());
+        s->setPosition(c.x, c.y);
+        s->setScale(c.scale);
+        s->setOpacity(c.opacity);
+        scene->addChild(s);
+    }
+    director().setRenderBackend(recorder_.get());
+    director().runWithScene(scene);
+    for (int i = 0; i < 8; ++i) {
+        step();
+        const Difference d = compare(frame(), drawTheOldWay(recorder_->quads));
+        EXPECT_EQ(d.over, 0) << "frame " << i << ": largest difference " << d.largest;
+    }
+    // At least the unscaled card from its first frame and the scaled one once its copy is made
+    // (the backdrop's opaque half is copied apart too).
+    EXPECT_GE(backend_->splitCopiesDrawn(), 8 + 5);
 }
 
 TEST_F(SdlFastPathTest, QuadsHeldAtAnAngleDrawWhatGeometryDraws) {

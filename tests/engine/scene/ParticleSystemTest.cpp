@@ -149,6 +149,31 @@ TEST_F(ParticleSystemTest, MissingKeysAreDefaultedAndNamedInOneLogLine) {
     EXPECT_NEAR(p->getParticleCount(), 30, 1);
 }
 
+TEST_F(ParticleSystemTest, CountsOverWhatAFrameAffordsAreCappedWithOneLine) {
+    // One past the cap and an ordinary count a hand-made file could ask for are capped with a
+    // line naming the file; the cap itself is taken as it is.
+    struct Case {
+        double asked;
+        int kept;
+        bool logged;
+    } cases[] = {{ParticleSystem::kMaxParticles, ParticleSystem::kMaxParticles, false},
+                 {ParticleSystem::kMaxParticles + 1, ParticleSystem::kMaxParticles, true},
+                 {100000, ParticleSystem::kMaxParticles, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        Log::clear();
+        PlistValue d = burst(10, -1, 1);
+        d.set("maxParticles", PlistValue::real(c.asked));
+        ParticleSystem* p = addSystem(d, "many.plist");
+        EXPECT_EQ(p->getTotalParticles(), c.kept);
+        EXPECT_EQ(Log::count("many.plist"), c.logged ? 1 : 0);
+        step(90);  // emitting for 1.5 s at the capped rate stays within the cap
+        EXPECT_LE(p->getParticleCount(), c.kept);
+        EXPECT_GT(p->getParticleCount(), c.kept / 2);
+        p->removeFromParentAndCleanup(true);
+    }
+}
+
 TEST_F(ParticleSystemTest, HugeCountsAreCappedNotTrusted) {
     PlistValue d = burst(10, -1, 1);
     d.set("maxParticles", PlistValue::real(1e12));  // far past what an int holds
@@ -215,7 +240,9 @@ TEST_F(ParticleSystemTest, SeededRunsRepeatExactly) {
 }
 
 TEST_F(ParticleSystemTest, GravityAndRadialParticlesMoveAsTheirModeSays) {
-    // 600 particles of 10 s: one born per frame. The oldest is followed for one second.
+    // 250 particles (the cap) of 250/60 s: one born per frame. The oldest is followed for one
+    // second.
+    const float life = 250 / 60.f;
     auto oldestAfterOneSecond = [&](const PlistValue& d) {
         ParticleSystem* p = addSystem(d, "mode.plist");
         for (int i = 0; i < 10 && backend_.frameQuads().empty(); ++i) step();
@@ -227,11 +254,11 @@ TEST_F(ParticleSystemTest, GravityAndRadialParticlesMoveAsTheirModeSays) {
         return (q.pos[0] + q.pos[3]) / 2 - Vec2(512, 384);
     };
     const float age = 61 * kFrame;
-    const Vec2 up = oldestAfterOneSecond(burst(600, -1, 10));
+    const Vec2 up = oldestAfterOneSecond(burst(250, -1, life));
     EXPECT_NEAR(up.x, 0, 1e-3);
     EXPECT_NEAR(up.y, 60 * age, 0.05);  // 60 points/s straight up
 
-    PlistValue r = burst(600, -1, 10);
+    PlistValue r = burst(250, -1, life);
     r.set("emitterType", PlistValue::integer(1));
     r.set("angle", PlistValue::real(0));
     r.set("maxRadius", PlistValue::real(100));
@@ -242,9 +269,9 @@ TEST_F(ParticleSystemTest, GravityAndRadialParticlesMoveAsTheirModeSays) {
     Log::clear();
     const Vec2 round = oldestAfterOneSecond(r);
     EXPECT_FALSE(Log::contains("mode.plist"));  // complete: nothing defaulted
-    // From angle 0 at radius 100 toward the centre in 10 s, a quarter turn per second.
+    // From angle 0 at radius 100 toward the centre over the life, a quarter turn per second.
     EXPECT_NEAR(std::atan2(round.y, round.x) * 180 / 3.14159265f, 90 * age, 0.05);
-    EXPECT_NEAR(round.length(), 100 - 10 * age, 0.05);
+    EXPECT_NEAR(round.length(), 100 - 100 / life * age, 0.05);
 }
 
 TEST_F(ParticleSystemTest, EmbeddedPictureWinsOverTheFileName) {

@@ -12,15 +12,17 @@
 //
 // The software path is kept on SDL's fast blitters: the target and every texture are ARGB8888
 // (SDL has no fast scaled or blended blitters for RGBA byte order); a copy whose source texels
-// are all opaque (the texture's, or the sprite frame's rectangle) is drawn unblended; a copy drawn
-// at the same scaled size in several recent frames is scaled once into a pre-scaled copy that
-// later frames copy unscaled, and a quad at an angle is drawn once onto clear pixels the same way
-// (kept within kPrescaleBudgetBytes together, least recently used dropped first, and never made
-// for sizes or angles that change from frame to frame, such as a pop-in), and one not held yet is
-// drawn onto a scratch picture first and copied from there (SDL blends a copy several times faster
-// than it draws blended geometry; the scratch is at most the target's size); a translucent solid
-// rectangle (a fade's veil) is blended as copies of a strip of its colour; and the clear is
-// skipped when the first quad of a frame is an opaque copy over the whole target.
+// are all opaque (the texture's, or the sprite frame's rectangle) is drawn unblended, and a large
+// one that is mostly opaque draws its opaque interior unblended and blends only the bands around
+// it (OpaqueInterior); a copy drawn at the same scaled size (or flipped) in several recent frames
+// is scaled (and mirrored) once into a pre-scaled copy that later frames copy unscaled and
+// unflipped, and a quad at an angle is drawn once onto clear pixels the same way (kept within
+// kPrescaleBudgetBytes together, least recently used dropped first, and never made for sizes or
+// angles that change from frame to frame, such as a pop-in), and one not held yet is drawn onto a
+// scratch picture first and copied from there (SDL blends a copy several times faster than it draws
+// blended geometry; the scratch is at most the target's size); a translucent solid rectangle (a
+// fade's veil) is blended as copies of a strip of its colour; and the clear is skipped when the
+// first quad of a frame is an opaque copy over the whole target.
 //
 // Blending: SDL's software renderer has only its fixed blend modes, so premultiplied textures are
 // kept straight (divided by alpha) on the SDL side and premultiplied quads are drawn with
@@ -43,9 +45,11 @@
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
 #include "engine/base/Vec2.h"
+#include "engine/render/OpaqueInterior.h"
 #include "engine/render/RenderBackend.h"
 
 struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -54,6 +58,7 @@ struct SDL_Window;
 namespace engine {
 
 class Texture;
+struct TextureState;
 
 class SdlBackend : public RenderBackend {
   public:
@@ -104,6 +109,8 @@ class SdlBackend : public RenderBackend {
     // Quads drawn since the backend was made, by path (tests and benchmarks).
     long copiesDrawn() const { return copies_; }
     long geometryDrawn() const { return geometry_; }
+    // Copies drawn as an unblended opaque interior and blended bands, since the backend was made.
+    long splitCopiesDrawn() const { return splitCopies_; }
     // Number of engine textures that have an SDL texture here now.
     std::size_t texturesHeld() const { return textures_.size(); }
     // Pre-scaled copies held now, and their bytes.
@@ -120,8 +127,9 @@ class SdlBackend : public RenderBackend {
   private:
     struct TextureEntry;
     struct Prescaled;
-    // What a pre-drawn copy holds: a scaled source rectangle (kind 0: x, y, w, h, drawn w, h) or
-    // a turned quad (kind 1: its whole-pixel corners from its bounds' top-left, then its uv bits).
+    // What a pre-drawn copy holds: a scaled or flipped source rectangle (kind 0: x, y, w, h,
+    // drawn w, h, flip bits) or a turned quad (kind 1: its whole-pixel corners from its bounds'
+    // top-left, then its uv bits).
     struct PrescaleKey {
         std::array<int, 17> v{};
         bool operator==(const PrescaleKey& o) const { return v == o.v; }
@@ -136,6 +144,19 @@ class SdlBackend : public RenderBackend {
     // texels do not form a whole rectangle, so geometry must draw it.
     bool copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4], const Vec2 uv[4],
                      const Color4B& c, int mode);
+    static bool opaqueWhite(const Color4B& c);
+    // The opaque interior of an unscaled copy's source rectangle, found once per rectangle; empty
+    // when not worth copying apart.
+    const OpaqueInterior::Box& interiorOf(TextureEntry& e, const SDL_Rect& src);
+    // The opaque interior of a pre-drawn copy, found on first use; empty when not worth it.
+    const OpaqueInterior::Box& interiorOf(Prescaled& p);
+    // Copies src to (dx, dy) unscaled: its opaque interior (inner, from src's top-left)
+    // unblended, the bands around it blended.
+    void copySplit(SDL_Texture* tex, TextureState& state, const SDL_Rect& src,
+                   const OpaqueInterior::Box& inner, int dx, int dy);
+    // Mirrors the w x h pixels of the current render target (SDL_RendererFlip bits), as SDL
+    // mirrors a flipped copy; false when SDL cannot read or write them.
+    bool mirrorTarget(int w, int h, int flip);
     void drawGeometry(SDL_Texture* tex, const Vec2 p[4], const Vec2 uv[4], const Color4B& c);
     // The pre-drawn copy for key, of dw x dh pixels, made by draw (into a clear target of that
     // size) once the key has been drawn in enough recent frames; null when the quad is to be
@@ -171,6 +192,7 @@ class SdlBackend : public RenderBackend {
     std::unordered_set<const Texture*> textures_;
     long copies_ = 0;
     long geometry_ = 0;
+    long splitCopies_ = 0;
     bool clearPending_ = false;
     long clearsSkipped_ = 0;
     long frame_ = 0;

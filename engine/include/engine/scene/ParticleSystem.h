@@ -37,8 +37,11 @@ class Texture;
 class ParticleSystem : public Node {
   public:
     enum class EmitterMode { Gravity, Radial };
-    // The most particles a system keeps alive; a larger maxParticles is logged and capped.
-    static constexpr int kMaxParticles = 100000;
+    // The most particles a system keeps alive; a larger maxParticles is logged and capped. A
+    // particle is a tinted quad at an angle, drawn as geometry: about 5 us each on the software
+    // surface for the pack's small dots and 11 us for its large stars, so 250 of them cost one to
+    // three milliseconds of a frame (bench_particle_frame). The pack's files ask for 220 at most.
+    static constexpr int kMaxParticles = 250;
 
     // A system from the particle description file; never null (see the top of this file).
     static ParticleSystem* create(const std::string& plistFile);
