@@ -21,6 +21,7 @@
 #include "engine/core/View.h"
 #include "engine/host/Application.h"
 #include "engine/host/SceneDescription.h"
+#include "engine/render/GlesBackend.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/scene/Scene.h"
@@ -64,6 +65,12 @@ void EngineHost::setRendererStartHook(RendererStartHook hook) {
 }
 
 EngineHost::BackendFactory EngineHost::softwareBackendFactory() {
+    return [](int width, int height) -> std::unique_ptr<RenderBackend> {
+        return SdlBackend::createOffscreen(width, height);
+    };
+}
+
+EngineHost::BackendFactory EngineHost::defaultBackendFactory() {
     return defaultBackend;
 }
 
@@ -244,6 +251,13 @@ void EngineHost::reset() {
 namespace {
 
 std::unique_ptr<RenderBackend> defaultBackend(int width, int height) {
+    // An Android host's renderer thread has its GL surface's context current here; the JVM test
+    // host and headless runs have none.
+    if (GlesBackend::hasCurrentContext()) {
+        if (std::unique_ptr<GlesBackend> gles = GlesBackend::createForCurrentContext(width, height))
+            return gles;
+        log("EngineHost: the current GL context cannot draw; using a software surface");
+    }
     return SdlBackend::createOffscreen(width, height);
 }
 
