@@ -104,7 +104,11 @@ void EngineHost::init(int width, int height) {
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
     HostState& s = state();
-    // A new surface each time: a second init means the old drawing context is gone.
+    // A new surface each time: a second init means the old drawing context is gone. The old
+    // surface goes first, before anything is made in the new context, so nothing it still frees
+    // can meet the new surface's objects.
+    Director::shared().setRenderBackend(nullptr);
+    s.backend.reset();
     std::unique_ptr<RenderBackend> surface = s.factory ? s.factory(width, height) : nullptr;
     if (!surface)
         log("EngineHost: no drawing surface of %d x %d; frames are not drawn", width, height);

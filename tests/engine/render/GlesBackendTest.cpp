@@ -71,6 +71,16 @@ Quad turned(Quad q, float degrees) {
     return q;
 }
 
+// The quad showing its texture turned a quarter (as an atlas stores a frame turned): the screen's
+// right runs up the texture, its down to the texture's right.
+Quad quarterTurned(Quad q) {
+    q.uv[2] = Vec2(0, 1);
+    q.uv[3] = Vec2(0, 0);
+    q.uv[0] = Vec2(1, 1);
+    q.uv[1] = Vec2(1, 0);
+    return q;
+}
+
 // The quad mirrored left to right (its uv swapped, as a sprite flipped in x sends it).
 Quad flippedX(Quad q) {
     std::swap(q.uv[0], q.uv[1]);
@@ -113,15 +123,20 @@ class GlesBackendTest : public testing::EngineTest {
         View::shared().reset();
         EngineTest::TearDown();
     }
-    // Draws the same quads with both backends on a w x h surface and returns both pictures.
+    // Draws the same quads with both backends on a w x h surface and returns both pictures (the
+    // software one after a few frames of the same).
     void drawBoth(int w, int h, const std::function<void(RenderBackend&)>& draw,
                   std::vector<std::uint8_t>& soft, std::vector<std::uint8_t>& gl) {
         auto sdl = SdlBackend::createOffscreen(w, h);
         ASSERT_NE(sdl, nullptr);
         sdl->setClearColor(Color4B{30, 60, 90, 255});
-        sdl->beginFrame();
-        draw(*sdl);
-        sdl->endFrame();
+        // Enough frames for the software backend's pre-scaled and pre-turned copies to be made
+        // and used.
+        for (int frame = 0; frame <= SdlBackend::kPrescaleAfterFrames; ++frame) {
+            sdl->beginFrame();
+            draw(*sdl);
+            sdl->endFrame();
+        }
         ASSERT_TRUE(sdl->readPixels(soft));
         sdl.reset();  // gives the textures' slots back
         if (context_->width() != w || context_->height() != h) {
@@ -158,6 +173,7 @@ TEST_F(GlesBackendTest, SmallScenesDrawWhatTheSoftwareBackendDraws) {
     Texture* straight = pattern(8, 8, -1, false, "straight");
     Texture* pre = pattern(8, 8, -1, true, "pre");
     Texture* npot = pattern(5, 3, -1, false, "npot");
+    Texture* sheet = pattern(40, 80, 255, false, "sheet");
     const auto exact = ResolutionPolicy::ExactFit;
     const std::vector<Case> cases = {
         {"opaque", 64, 64, 64, 64, exact,
@@ -201,6 +217,11 @@ TEST_F(GlesBackendTest, SmallScenesDrawWhatTheSoftwareBackendDraws) {
          [&](RenderBackend& b) { b.drawQuad(quad(straight, 3, 5, 8, 11)); }},
         {"flipped", 64, 64, 64, 64, exact,
          [&](RenderBackend& b) { b.drawQuad(flippedX(quad(straight, 10, 10, 42, 26))); }},
+        {"a quarter-turned frame, scaled", 64, 64, 64, 64, exact,
+         [&](RenderBackend& b) {
+             b.drawQuad(quarterTurned(quad(straight, 3.3f, 4.6f, 23.7f, 35.2f)));
+             b.drawQuad(quarterTurned(quad(npot, 30, 30, 61.5f, 47.25f)));
+         }},
         {"rotated", 64, 64, 64, 64, exact,
          [&](RenderBackend& b) {
              b.drawQuad(turned(quad(opaque, 12, 12, 44, 44), 30));
@@ -210,6 +231,15 @@ TEST_F(GlesBackendTest, SmallScenesDrawWhatTheSoftwareBackendDraws) {
          [&](RenderBackend& b) {
              b.drawQuad(quad(opaque, -20, -12, 20, 28));
              b.drawQuad(quad(straight, 40, 40, 90, 80));
+         }},
+        {"a frame of a sheet, scaled down past the surface's edges by a fraction", 64, 64, 64, 64,
+         exact,
+         [&](RenderBackend& b) {
+             Quad q = quad(sheet, 0, -0.3f, 64, 64.3f);
+             // Texels 2..36 across, 2..73 down of the 40 x 80 sheet.
+             q.uv[0] = Vec2(2 / 40.f, 73 / 80.f), q.uv[1] = Vec2(36 / 40.f, 73 / 80.f);
+             q.uv[2] = Vec2(2 / 40.f, 2 / 80.f), q.uv[3] = Vec2(36 / 40.f, 2 / 80.f);
+             b.drawQuad(q);
          }},
         {"no border on 16:9 (cropped top and bottom)", 64, 36, 32, 24, ResolutionPolicy::NoBorder,
          [&](RenderBackend& b) {

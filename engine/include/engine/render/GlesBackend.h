@@ -121,6 +121,9 @@ class GlesBackend : public RenderBackend {
     // coordinates as SDL's software copy places and samples it, and returns true; false (nothing
     // changed) for any other.
     static bool snapAsCopy(const Texture& t, Vec2 p[4], Vec2 uv[4]);
+    // Snaps an aligned quad's corners (bottom-left, bottom-right, top-left, top-right on screen)
+    // to the whole pixels SDL's software copies and fills cover.
+    static void snapRect(Vec2 p[4]);
     // Adds a quad (pixel corners) to the batch, drawing the batch first if it cannot take it.
     void queue(unsigned texture, int blend, const Vec2 p[4], const Vec2 uv[4], const Color4B& c);
     void flush();

@@ -182,7 +182,10 @@ bool GlesBackend::build() {
 }
 
 bool GlesBackend::contextCurrent() const {
-    return context_ && eglGetCurrentContext() == static_cast<EGLContext>(context_);
+    // EGL may hand a new context the handle of one destroyed before it: the program's name tells
+    // whether the current one is really the context it was made in.
+    return context_ && eglGetCurrentContext() == static_cast<EGLContext>(context_) &&
+           glIsProgram(program_) == GL_TRUE;
 }
 
 GlesBackend::~GlesBackend() {
@@ -400,19 +403,37 @@ void GlesBackend::drawQuad(const Quad& q) {
         if (w < kAlignSlack || h < kAlignSlack) return;  // no area
         // The software backend copies an aligned quad whose texels form a whole rectangle, and
         // draws any other as geometry.
-        if (snap && (!q.texture || snapAsCopy(*q.texture, p, uv)))
+        if (snap && !q.texture) {
+            snapRect(p);  // as SDL fills it
             return queue(texture, blend, p, uv, c);
+        }
+        if (snap && snapAsCopy(*q.texture, p, uv)) return queue(texture, blend, p, uv, c);
     }
-    // SDL's software geometry truncates the corners to whole pixels and spreads the texture
-    // coordinates 0..1 over texels 0..size-1 (the last texel shows only at the far edge).
+    // SDL's software geometry truncates the corners to whole pixels, and spreads the quad's span
+    // of texels (from its lowest to its highest texture coordinate, n texels on each axis) over
+    // n - 1 of them from the lowest: the last texel shows only at the far edge.
     if (snap)
         for (Vec2& v : p) v = Vec2(float(int(v.x)), float(int(v.y)));
     if (q.texture) {
-        const float su = float(q.texture->width() - 1) / float(q.texture->width());
-        const float sv = float(q.texture->height() - 1) / float(q.texture->height());
-        for (Vec2& t : uv) t = Vec2(t.x * su, t.y * sv);
+        float uMin = uv[0].x, uMax = uv[0].x, vMin = uv[0].y, vMax = uv[0].y;
+        for (int i = 1; i < 4; ++i) {
+            uMin = std::min(uMin, uv[i].x), uMax = std::max(uMax, uv[i].x);
+            vMin = std::min(vMin, uv[i].y), vMax = std::max(vMax, uv[i].y);
+        }
+        const float nu = (uMax - uMin) * float(q.texture->width());
+        const float nv = (vMax - vMin) * float(q.texture->height());
+        const float su = nu > 1 ? (nu - 1) / nu : 0, sv = nv > 1 ? (nv - 1) / nv : 0;
+        for (Vec2& t : uv) t = Vec2(uMin + (t.x - uMin) * su, vMin + (t.y - vMin) * sv);
     }
     queue(texture, blend, p, uv, c);
+}
+
+void GlesBackend::snapRect(Vec2 p[4]) {
+    // Left and top truncated, the size truncated (at least one pixel), as SDL copies and fills.
+    const float w = p[1].x - p[0].x, h = p[0].y - p[2].y;
+    const float x0 = float(int(p[2].x)), y0 = float(int(p[2].y));
+    const float x1 = x0 + float(std::max(int(w), 1)), y1 = y0 + float(std::max(int(h), 1));
+    p[0] = Vec2(x0, y1), p[1] = Vec2(x1, y1), p[2] = Vec2(x0, y0), p[3] = Vec2(x1, y0);
 }
 
 bool GlesBackend::snapAsCopy(const Texture& t, Vec2 p[4], Vec2 uv[4]) {
@@ -433,30 +454,38 @@ bool GlesBackend::snapAsCopy(const Texture& t, Vec2 p[4], Vec2 uv[4]) {
     const float u0 = uMin * tw, su = (uMax - uMin) * tw, v0 = vMin * th, sv = (vMax - vMin) * th;
     if (!(std::fabs(u0) < kMaxSnap && std::fabs(v0) < kMaxSnap && su < kMaxSnap && sv < kMaxSnap))
         return false;
-    if (!nearTexel(u0, std::round(u0)) || !nearTexel(v0, std::round(v0)) ||
-        !nearTexel(su, std::round(su)) || !nearTexel(sv, std::round(sv)) || std::round(su) < 1 ||
-        std::round(sv) < 1)
-        return false;
+    const bool whole = nearTexel(u0, std::round(u0)) && nearTexel(v0, std::round(v0)) &&
+                       nearTexel(su, std::round(su)) && nearTexel(sv, std::round(sv));
+    int srcU0, srcU1, srcV0, srcV1;  // the source rectangle in whole texels
+    if (whole) {
+        srcU0 = int(std::round(u0)), srcU1 = srcU0 + int(std::round(su));
+        srcV0 = int(std::round(v0)), srcV1 = srcV0 + int(std::round(sv));
+    } else {
+        // Not a whole rectangle of texels: the software backend draws it as geometry, which SDL
+        // turns into a copy of the texels from the truncated lowest to the truncated highest
+        // coordinate, at the truncated corners. Turned frames stay geometry.
+        if (!uAlongX) return false;
+        srcU0 = int(u0), srcU1 = int(uMax * tw), srcV0 = int(v0), srcV1 = int(vMax * th);
+        for (int i = 0; i < 4; ++i) p[i] = Vec2(float(int(p[i].x)), float(int(p[i].y)));
+        if (p[1].x - p[0].x < 1 || p[0].y - p[2].y < 1) return false;
+    }
+    if (srcU1 - srcU0 < 1 || srcV1 - srcV0 < 1) return false;
 
-    // Left and top truncated, the size truncated (at least one pixel), as SDL copies.
-    const float w = p[1].x - p[0].x, h = p[0].y - p[2].y;
-    const int dw = std::max(int(w), 1), dh = std::max(int(h), 1);
-    const float x0 = float(int(p[2].x)), y0 = float(int(p[2].y));
-    const float x1 = x0 + float(dw), y1 = y0 + float(dh);
-    p[0] = Vec2(x0, y1), p[1] = Vec2(x1, y1), p[2] = Vec2(x0, y0), p[3] = Vec2(x1, y0);
+    snapRect(p);
+    const int dw = int(p[1].x - p[0].x), dh = int(p[0].y - p[2].y);
     // SDL's scaler steps through the source by a 16.16 step truncated from source / drawn size,
     // from the source's first texel (a flip mirrors after scaling): the far edge of the source
     // comes in by what the truncation loses.
-    const auto reach = [](float texels, int drawn) {
-        const long n = std::lround(texels);
-        const long step = (n << 16) / drawn;
+    const auto reach = [](int texels, int drawn) {
+        const long step = (long(texels) << 16) / drawn;
         return float(double(step) * drawn / 65536.0);
     };
-    const float uReach = reach(su, uAlongX ? dw : dh) / tw;
-    const float vReach = reach(sv, uAlongX ? dh : dw) / th;
+    const float uFrom = float(srcU0) / tw, vFrom = float(srcV0) / th;
+    const float uTo = uFrom + reach(srcU1 - srcU0, uAlongX ? dw : dh) / tw;
+    const float vTo = vFrom + reach(srcV1 - srcV0, uAlongX ? dh : dw) / th;
     for (int i = 0; i < 4; ++i) {
-        uv[i].x = uv[i].x > (uMin + uMax) / 2 ? uMin + uReach : uMin;
-        uv[i].y = uv[i].y > (vMin + vMax) / 2 ? vMin + vReach : vMin;
+        uv[i].x = uv[i].x > (uMin + uMax) / 2 ? uTo : uFrom;
+        uv[i].y = uv[i].y > (vMin + vMax) / 2 ? vTo : vFrom;
     }
     return true;
 }
