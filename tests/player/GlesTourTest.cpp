@@ -29,7 +29,40 @@ engine::GlesBackend* glesInUse() {
     return wrapper ? dynamic_cast<engine::GlesBackend*>(&wrapper->inner()) : nullptr;
 }
 
-class GlesTourTest : public PlayerFixture {};
+// The player's host on the asset pack with a data folder of its own (these tests run beside the
+// other player tests, in another process).
+class GlesTourTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Log::setEcho(false);
+        resetLaunchForTests();
+        engine::SoundEngine::shared().reset();
+        registerRendererStart();
+        engine::HostBridge::setShared(&bridge);
+        PlayerHost::Options o;
+        o.assetDir = packDir();
+        o.dataDir = std::string(WHEELORA_BINARY_DIR) + "/gles-tour-data";
+        fs::create_directories(o.dataDir);
+        host = std::make_unique<PlayerHost>(o, &bridge);
+    }
+    void TearDown() override {
+        host.reset();
+        resetLaunchForTests();
+        engine::EngineHost::setBackendFactory(nullptr);
+        engine::HostBridge::setShared(nullptr);
+        engine::Log::setEcho(true);
+    }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) host->tick(kFrame);
+    }
+    std::string runningName() const {
+        engine::Scene* s = engine::Director::shared().getRunningScene();
+        return s ? s->className() : "";
+    }
+
+    engine::LocalHostBridge bridge;
+    std::unique_ptr<PlayerHost> host;
+};
 
 TEST_F(GlesTourTest, BothRenderersTakeTheTourWithinThePixelDiffsTolerance) {
     if (!fs::exists(packDir() + "/UnitMenuList.plist")) GTEST_SKIP() << "no asset pack";
@@ -65,7 +98,6 @@ TEST_F(GlesTourTest, OnEveryScreenANewContextShowsTheFrameBeforeTheLoss) {
     const int w = host->options().width, h = host->options().height;
     auto context = engine::GlesOffscreenContext::create(w, h);
     if (!context) GTEST_SKIP() << "no EGL context here";
-    useAssetPack();
     host->start(engine::EngineHost::defaultBackendFactory());
     ASSERT_NE(glesInUse(), nullptr);
     std::ifstream tour(std::string(WHEELORA_SOURCE_DIR) + "/player/tour.script");
@@ -79,7 +111,7 @@ TEST_F(GlesTourTest, OnEveryScreenANewContextShowsTheFrameBeforeTheLoss) {
         const PlayerScriptStep& step = script->steps()[0];
         if (step.kind == PlayerScriptStep::Kind::Describe) continue;
         if (step.kind != PlayerScriptStep::Kind::Snapshot) {
-            script->run(*host, dataDir());
+            script->run(*host, host->options().dataDir);
             continue;
         }
         SCOPED_TRACE(step.name);
@@ -119,7 +151,6 @@ TEST_F(GlesTourTest, TheMenuAtRestIsAHandfulOfDrawCalls) {
     auto context =
         engine::GlesOffscreenContext::create(host->options().width, host->options().height);
     if (!context) GTEST_SKIP() << "no EGL context here";
-    useAssetPack();
     host->start(engine::EngineHost::defaultBackendFactory());
     host->keyPressed(SDLK_RETURN);
     ticks(240);  // the entrance has played
