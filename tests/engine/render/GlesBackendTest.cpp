@@ -350,6 +350,43 @@ TEST_F(GlesBackendTest, AFrameWithoutItsContextIsSkippedAndLoggedOnce) {
     EXPECT_EQ(gles_->frameDrawCalls(), 1);
 }
 
+TEST_F(GlesBackendTest, TexturesDyingUnderAnotherContextLeaveItsObjectsAlone) {
+    gles_ = GlesBackend::createForCurrentContext(64, 64);
+    ASSERT_NE(gles_, nullptr);
+    RefPtr<Texture> a(pattern(4, 4, 255, false, "a")), b(pattern(4, 4, 255, false, "b"));
+    gles_->beginFrame();
+    gles_->drawQuad(quad(a.get(), 0, 0, 8, 8));
+    gles_->drawQuad(quad(b.get(), 8, 0, 16, 8));
+    gles_->endFrame();
+
+    // Another context, current now, whose own texture gets the same GL name as one of those.
+    auto other = GlesOffscreenContext::create(64, 64);
+    ASSERT_NE(other, nullptr);
+    auto second = GlesBackend::createForCurrentContext(64, 64);
+    ASSERT_NE(second, nullptr);
+    std::vector<std::uint8_t> red(4 * 4 * 4, 0);
+    for (std::size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+    RefPtr<Texture> mine(Texture::createWithRgba(4, 4, red, false, "mine"));
+    second->beginFrame();
+    second->drawQuad(quad(mine.get(), 0, 0, 64, 64));  // uploaded now, under the name of a's
+    second->endFrame();
+    AutoreleasePool::shared().drain();
+    a = nullptr;  // die while the other context is current: logged once, nothing deleted there
+    b = nullptr;
+    EXPECT_EQ(Log::count("died while its context was not current"), 1);
+    EXPECT_EQ(gles_->texturesHeld(), 0u);
+    second->beginFrame();
+    second->drawQuad(quad(mine.get(), 0, 0, 64, 64));
+    second->endFrame();
+    std::vector<std::uint8_t> px;
+    ASSERT_TRUE(second->readPixels(px));
+    EXPECT_EQ(px[0], 255);  // the other context's texture is whole
+    EXPECT_EQ(px[1], 0);
+    second.reset();
+    mine = nullptr;
+    ASSERT_TRUE(context_->makeCurrent());
+}
+
 TEST_F(GlesBackendTest, WithoutACurrentContextThereIsNoBackend) {
     GlesOffscreenContext::releaseCurrent();
     EXPECT_EQ(GlesBackend::createForCurrentContext(64, 64), nullptr);

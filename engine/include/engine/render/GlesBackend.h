@@ -156,6 +156,7 @@ class GlesBackend : public RenderBackend {
     bool drawing_ = false;      // this frame draws (the context is current)
     bool lossLogged_ = false;   // the missing context was logged and is still missing
     bool contextGone_ = false;  // the destructor found another context (or none) current
+    bool deathLogged_ = false;  // a texture died without the context (logged once)
     std::unordered_set<const Texture*> textures_;
     int frameDrawCalls_ = 0;
     int lastFrameDrawCalls_ = 0;

@@ -212,11 +212,13 @@ void GlesBackend::releaseTexture(void* owner, void* handle, const Texture* textu
             if (self->batchTexture_ == entry->id) self->flush();
             if (self->boundTexture_ == entry->id) self->boundTexture_ = 0;
             glDeleteTextures(1, &entry->id);
-        } else if (!self->contextGone_) {
+        } else if (!self->contextGone_ && !self->deathLogged_) {
             // Deleting now would hit whatever context is current instead; the name goes with
-            // its own context.
-            log("GlesBackend: texture '%s' died while its context was not current",
+            // its own context. Said once: a screen left meanwhile lets many go.
+            log("GlesBackend: texture '%s' died while its context was not current; its GL "
+                "texture is left to that context",
                 texture->getName().c_str());
+            self->deathLogged_ = true;
         }
     }
     delete entry;
