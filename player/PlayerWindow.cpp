@@ -72,7 +72,11 @@ bool invisibleDriver() {
 PlayerWindow::PlayerWindow() = default;
 
 PlayerWindow::~PlayerWindow() {
-    if (glContext_) SDL_GL_DeleteContext(glContext_);
+    if (glContext_) {
+        // The engine's surface goes first, deleting its GL objects in their context.
+        engine::EngineHost::reset();
+        SDL_GL_DeleteContext(glContext_);
+    }
     if (glWindow_) {
         SDL_DestroyWindow(glWindow_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

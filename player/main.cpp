@@ -212,6 +212,14 @@ int runHeadless(PlayerHost& host, const Args& a, PlayerReplay* replay) {
         }
         factory = engine::EngineHost::defaultBackendFactory();
     }
+    // The engine's surface goes before the context it draws into (declared after it, so it runs
+    // first), while the engine and its log are still there.
+    struct SurfaceFirst {
+        bool on;
+        ~SurfaceFirst() {
+            if (on) engine::EngineHost::reset();
+        }
+    } surfaceFirst{a.gles};
     if (replay) {
         std::string out = a.outDir.empty() ? host.options().dataDir + "/replay" : a.outDir;
         if (!outFolder(out)) return 2;
