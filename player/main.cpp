@@ -49,7 +49,7 @@ struct Args {
 void usage() {
     std::printf(
         "usage: wheelora-player [OPTION...]\n"
-        "  --headless          no window: a software surface, frames of 1/60 s at full speed\n"
+        "  --headless          no window: an offscreen surface, frames of 1/60 s at full speed\n"
         "  --script FILE       (headless) play a script of steps (wait, tap, drag, key, snapshot,\n"
         "                      describe, open), then exit\n"
         "  --out DIR           where script and replay screenshots go (default DATA/script,\n"
@@ -82,7 +82,7 @@ void usage() {
         "      F11 screenshot into the data folder      F12 print the scene description\n"
         "the window's top line: the running scene, the engine clock, the time the last frame\n"
         "took, the speed. Exit codes: 0 done, 1 a replay diverged, 2 bad input (nothing played),\n"
-        "3 no window could open.\n");
+        "3 no window (or, for --renderer gles, no GL context) could open.\n");
 }
 
 // The folder of the running program, to find build/assets next to build/bin.
