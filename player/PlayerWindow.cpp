@@ -306,6 +306,14 @@ void PlayerWindow::present(const std::string& status) {
 }
 
 bool PlayerWindow::readShown(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    if (kind_ == Renderer::Gles) {
+        // The back buffer holds the last frame until the next one begins.
+        engine::GlesBackend* g = glesBackend();
+        if (!g || !g->readPixels(rgba)) return false;
+        width = g->width();
+        height = g->height();
+        return true;
+    }
     if (!renderer_) return false;
     compose(statusShownText_);
     if (frameW_ <= 0 || frameH_ <= 0) return false;

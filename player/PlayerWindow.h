@@ -63,7 +63,7 @@ class PlayerWindow {
     // backend swaps the frame itself and the line goes to the title.
     void present(const std::string& status);
     // The game picture as the window shows it, RGBA8888 rows from the top; false when there is
-    // none (tests compare it with a headless frame). Software renderer only.
+    // none (tests compare it with a headless frame).
     bool readShown(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
   private:

@@ -13,6 +13,7 @@
 
 #include "PlayerFixture.h"
 #include "PlayerScript.h"
+#include "PlayerWindow.h"
 #include "engine/render/GlesBackend.h"
 #include "engine/render/GlesOffscreenContext.h"
 
@@ -144,6 +145,65 @@ TEST_F(GlesTourTest, OnEveryScreenANewContextShowsTheFrameBeforeTheLoss) {
         EXPECT_EQ(differing, 0) << "bytes differ after the context came back";
     }
     EXPECT_GE(screens, 70);
+}
+
+TEST_F(GlesTourTest, TheGlesWindowShowsTheFrameAHeadlessGlesRunDraws) {
+    if (!fs::exists(packDir() + "/UnitMenuList.plist")) GTEST_SKIP() << "no asset pack";
+    auto play = [&](engine::EngineHost::BackendFactory factory) {
+        host.reset();
+        resetLaunchForTests();
+        PlayerHost::Options o;
+        o.assetDir = packDir();
+        o.dataDir = std::string(WHEELORA_BINARY_DIR) + "/gles-tour-data";
+        o.width = 320;
+        o.height = 240;
+        host = std::make_unique<PlayerHost>(o, &bridge);
+        host->start(std::move(factory));
+        host->keyPressed(SDLK_RETURN);
+        ticks(100);  // the menu's entrance, half way: sprites scaled, moving and fading
+        host->keyPressed(SDLK_ESCAPE);
+        ticks(2);  // with the close confirmation over it
+    };
+    std::vector<std::uint8_t> headless;
+    {
+        auto context = engine::GlesOffscreenContext::create(320, 240);
+        if (!context) GTEST_SKIP() << "no EGL context here";
+        play(engine::EngineHost::defaultBackendFactory());
+        ASSERT_NE(glesInUse(), nullptr);
+        ASSERT_TRUE(glesInUse()->readPixels(headless));
+        host.reset();
+        engine::EngineHost::reset();
+    }
+
+    // A window on SDL's offscreen video driver, which makes its ES context through EGL as a
+    // display's would: the window's own path, without a display.
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    {
+        PlayerWindow window;
+        if (!window.open("test", 320, 240, PlayerWindow::Renderer::Gles)) {
+            ::unsetenv("SDL_VIDEODRIVER");
+            GTEST_SKIP() << "no GLES window here";
+        }
+        play(window.backendFactory());
+        window.present("UnitMenuScene   t 1.7 s");
+        std::vector<std::uint8_t> shown;
+        int w = 0, h = 0;
+        ASSERT_TRUE(window.readShown(shown, w, h));
+        ASSERT_EQ(w, 320);
+        ASSERT_EQ(h, 240);
+        ASSERT_EQ(shown.size(), headless.size());
+        long differing = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (i % 4 != 3 && shown[i] != headless[i]) ++differing;
+        EXPECT_EQ(differing, 0);
+        // No band in this window: its top row is the game's, and F2 leaves the window's size.
+        EXPECT_TRUE(window.isOnGame(10, 0));
+        EXPECT_EQ(window.toSurface(10, 0), engine::Vec2(10, 0));
+        window.toggleStatus();
+        EXPECT_EQ(window.toSurface(10, 239), engine::Vec2(10, 239));
+        host.reset();
+    }
+    ::unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST_F(GlesTourTest, TheMenuAtRestIsAHandfulOfDrawCalls) {
