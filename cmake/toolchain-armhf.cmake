@@ -7,3 +7,6 @@ set(CMAKE_SYSTEM_PROCESSOR armv7l)
 set(WHEELORA_TRIPLET arm-linux-gnueabihf)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm-static)
 include(${CMAKE_CURRENT_LIST_DIR}/toolchain-debian-cross.cmake)
+# GCC's notes that a GCC 7.1 ABI change touched std::vector arguments concern only code mixed
+# with objects from before GCC 7; the whole build is one compiler's.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi")
