@@ -279,7 +279,11 @@ void ParticleSystem::resetSystem() {
 void ParticleSystem::addParticle() {
     Particle p{};
     p.timeToLive = std::max(0.0f, life_ + lifeVar_ * random11());
-    p.pos = Vec2(posVar_.x * random11(), posVar_.y * random11());
+    // One draw per statement: the order in which a call's arguments are evaluated is the
+    // compiler's, and x86-64 and ARM builds drew x and y the other way round.
+    const float offsetX = posVar_.x * random11();
+    const float offsetY = posVar_.y * random11();
+    p.pos = Vec2(offsetX, offsetY);
     const float life = p.timeToLive > 0 ? p.timeToLive : 1;
     float start[4], end[4];
     for (int i = 0; i < 4; ++i) start[i] = clamp01(startColor_[i] + startColorVar_[i] * random11());
