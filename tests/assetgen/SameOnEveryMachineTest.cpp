@@ -19,6 +19,12 @@
 #include "Paint.h"
 #include "engine/audio/SoundFileCheck.h"
 
+// Fontconfig keeps the font patterns that pango's font loading made for the process's whole life;
+// the leak checker of the sanitizer build is told so (a hook it reads; nothing otherwise).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 namespace fs = std::filesystem;
