@@ -25,8 +25,10 @@ TEST(AssetGeneratorTest, ASecondRunGivesTheSameBytes) {
     const fs::path fresh =
         fs::temp_directory_path() / ("wheelora-pack-" + std::to_string(::getpid()));
     fs::remove_all(fresh);
-    std::string cmd = std::string("\"") + WHEELORA_ASSETGEN_EXE + "\" --threads 3 \"" +
-                      WHEELORA_SOURCE_DIR + "/assets-src\" \"" + fresh.string() + "\" > /dev/null";
+    // A cross build starts the generator through its emulator.
+    std::string cmd = std::string(WHEELORA_EMULATOR) + "\"" + WHEELORA_ASSETGEN_EXE +
+                      "\" --threads 3 \"" + WHEELORA_SOURCE_DIR + "/assets-src\" \"" +
+                      fresh.string() + "\" > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     int files = 0;
     for (const auto& f : fs::directory_iterator(built)) {

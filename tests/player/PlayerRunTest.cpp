@@ -345,8 +345,9 @@ TEST_F(PlayerRunTest, TheProgramAnswersBadInputWithOneLineAndExitCodeTwo) {
     };
     for (const Case& c : cases) {
         std::remove((data + "/seed.txt").c_str());
-        std::string command = std::string(WHEELORA_PLAYER_EXE) + " --headless --mute --data " +
-                              data + " " + c.args + " 2>&1";
+        // A cross build starts the player through its emulator.
+        std::string command = std::string(WHEELORA_EMULATOR) + WHEELORA_PLAYER_EXE +
+                              " --headless --mute --data " + data + " " + c.args + " 2>&1";
         FILE* p = ::popen(command.c_str(), "r");
         ASSERT_NE(p, nullptr);
         std::string out;

@@ -1,6 +1,8 @@
 #include "Paint.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace assetgen {
 
@@ -152,17 +154,62 @@ void Paint::line(cairo_t* cr, double x1, double y1, double x2, double y2, double
 }
 
 void Paint::glow(cairo_t* cr, double cx, double cy, double rx, double ry, Rgb c, double alpha) {
+    // Drawn pixel by pixel here rather than as cairo's radial gradient, whose floating point
+    // (pixman's) rounds differently on ARM builds and changed pixels by architecture. Only exact
+    // operations (+, -, *, /, sqrt) are used, on the device pixels' centres.
+    if (rx <= 0 || ry <= 0) return;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const double det = m.xx * m.yy - m.xy * m.yx;
+    if (det == 0) return;
+    // The device box of the ellipse, within the clip.
+    double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+    for (int corner = 0; corner < 4; ++corner) {
+        double ux = corner & 1 ? cx + rx : cx - rx, uy = corner & 2 ? cy + ry : cy - ry;
+        double dx = m.xx * ux + m.xy * uy + m.x0, dy = m.yx * ux + m.yy * uy + m.y0;
+        left = std::min(left, dx);
+        right = std::max(right, dx);
+        top = std::min(top, dy);
+        bottom = std::max(bottom, dy);
+    }
     cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, alpha);
-    cairo_pattern_add_color_stop_rgba(p, 0.55, c.r, c.g, c.b, alpha * 0.6);
-    cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
-    cairo_set_source(cr, p);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    cairo_identity_matrix(cr);
+    double clipLeft, clipTop, clipRight, clipBottom;
+    cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    const int x0 = static_cast<int>(std::floor(std::max(left, clipLeft)));
+    const int y0 = static_cast<int>(std::floor(std::max(top, clipTop)));
+    const int x1 = static_cast<int>(std::ceil(std::min(right, clipRight)));
+    const int y1 = static_cast<int>(std::ceil(std::min(bottom, clipBottom)));
+    if (x1 <= x0 || y1 <= y0) {
+        cairo_restore(cr);
+        return;
+    }
+    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
+    cairo_surface_flush(img);
+    unsigned char* data = cairo_image_surface_get_data(img);
+    const int stride = cairo_image_surface_get_stride(img);
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y - y0) * stride);
+        for (int x = x0; x < x1; ++x) {
+            // The pixel's centre in user space, then in the glow's unit disc.
+            double dx = x + 0.5 - m.x0, dy = y + 0.5 - m.y0;
+            double ux = (m.yy * dx - m.xy * dy) / det, uy = (m.xx * dy - m.yx * dx) / det;
+            double u = (ux - cx) / rx, v = (uy - cy) / ry;
+            double t = std::sqrt(u * u + v * v);
+            // Stops: alpha at the centre, 0.6 alpha at 0.55 of the radius, nothing at the rim.
+            double a = t >= 1     ? 0
+                       : t < 0.55 ? alpha * (1 - 0.4 * (t / 0.55))
+                                  : alpha * 0.6 * (1 - (t - 0.55) / 0.45);
+            auto byte = [](double value) {
+                return static_cast<uint32_t>(std::floor(value * 255 + 0.5));
+            };
+            row[x - x0] = byte(a) << 24 | byte(c.r * a) << 16 | byte(c.g * a) << 8 | byte(c.b * a);
+        }
+    }
+    cairo_surface_mark_dirty(img);
+    cairo_set_source_surface(cr, img, x0, y0);
+    cairo_paint(cr);
+    cairo_surface_destroy(img);
     cairo_restore(cr);
 }
 

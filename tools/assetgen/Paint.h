@@ -53,7 +53,8 @@ class Paint {
     // A plain stroked line of the given colour and width.
     static void line(cairo_t* cr, double x1, double y1, double x2, double y2, double width, Rgb c,
                      double alpha = 1.0);
-    // A soft round glow: concentric discs fading out from the centre.
+    // A soft round glow fading out from the centre to the ellipse (cx, cy, rx, ry); the same
+    // pixels on every architecture.
     static void glow(cairo_t* cr, double cx, double cy, double rx, double ry, Rgb c, double alpha);
     // A vertical linear gradient over (y0, y1) from top colour to bottom colour as the source.
     static void vgradient(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom);

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "GlyphPath.h"
+
 namespace assetgen {
 
 namespace {
@@ -144,8 +146,7 @@ double TextPainter::draw(cairo_t* cr, const std::string& text, double cx, double
         style.centreInk ? cy - (ink.y + ink.height / 2.0) : cy - (logical.y + logical.height / 2.0);
     cairo_save(cr);
     cairo_new_path(cr);
-    cairo_move_to(cr, x, y);
-    pango_cairo_layout_path(cr, layout);
+    GlyphPath::append(cr, layout, x, y);
     if (style.outlineWidth > 0) {
         Paint::color(cr, style.outline);
         cairo_set_line_width(cr, style.outlineWidth);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ActionSupport.h"
+#include "engine/base/PortableMath.h"
 
 namespace engine {
 
@@ -20,7 +21,8 @@ float EaseElasticOut::ease(float t) const {
     if (t == 0.f || t == 1.f) return t;
     constexpr double kTwoPi = 6.283185307179586;
     const double p = period_;
-    return static_cast<float>(std::pow(2.0, -10.0 * t) * std::sin((t - p / 4) * kTwoPi / p) + 1);
+    return static_cast<float>(
+        std::pow(2.0, -10.0 * t) * PortableMath::sin((t - p / 4) * kTwoPi / p) + 1);
 }
 
 }  // namespace engine

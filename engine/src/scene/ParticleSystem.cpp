@@ -14,6 +14,7 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
+#include "engine/base/PortableMath.h"
 #include "engine/base/Random.h"
 #include "engine/render/RenderContext.h"
 
@@ -278,7 +279,11 @@ void ParticleSystem::resetSystem() {
 void ParticleSystem::addParticle() {
     Particle p{};
     p.timeToLive = std::max(0.0f, life_ + lifeVar_ * random11());
-    p.pos = Vec2(posVar_.x * random11(), posVar_.y * random11());
+    // One draw per statement: the order in which a call's arguments are evaluated is the
+    // compiler's, and x86-64 and ARM builds drew x and y the other way round.
+    const float offsetX = posVar_.x * random11();
+    const float offsetY = posVar_.y * random11();
+    p.pos = Vec2(offsetX, offsetY);
     const float life = p.timeToLive > 0 ? p.timeToLive : 1;
     float start[4], end[4];
     for (int i = 0; i < 4; ++i) start[i] = clamp01(startColor_[i] + startColorVar_[i] * random11());
@@ -298,7 +303,7 @@ void ParticleSystem::addParticle() {
     if (mode_ == EmitterMode::Gravity) {
         const float a = radians(angle_ + angleVar_ * random11());
         const float speed = speed_ + speedVar_ * random11();
-        p.velocity = Vec2(std::cos(a), std::sin(a)) * speed;
+        p.velocity = Vec2(float(PortableMath::cos(a)), float(PortableMath::sin(a))) * speed;
         p.radialAccel = radialAccel_ + radialAccelVar_ * random11();
         p.tangentialAccel = tangentialAccel_ + tangentialAccelVar_ * random11();
     } else {
@@ -307,7 +312,8 @@ void ParticleSystem::addParticle() {
         p.dradius = (endRadius - p.radius) / life;
         p.angle = radians(angle_ + angleVar_ * random11());
         p.degreesPerSecond = radians(rotatePerSecond_ + rotatePerSecondVar_ * random11());
-        p.pos = Vec2(std::cos(p.angle), std::sin(p.angle)) * p.radius;
+        p.pos =
+            Vec2(float(PortableMath::cos(p.angle)), float(PortableMath::sin(p.angle))) * p.radius;
     }
     particles_.push_back(p);
 }
@@ -344,7 +350,8 @@ void ParticleSystem::update(float dt) {
         } else {
             p.angle += p.degreesPerSecond * dt;
             p.radius += p.dradius * dt;
-            p.pos = Vec2(std::cos(p.angle), std::sin(p.angle)) * p.radius;
+            p.pos = Vec2(float(PortableMath::cos(p.angle)), float(PortableMath::sin(p.angle))) *
+                    p.radius;
         }
         p.r += p.dr * dt;
         p.g += p.dg * dt;
@@ -384,7 +391,7 @@ void ParticleSystem::draw(RenderContext& ctx) {
         const float half = p.size / 2;
         // Clockwise rotation in a y-up space.
         const float rad = radians(p.rotation);
-        const float cs = std::cos(rad), sn = std::sin(rad);
+        const float cs = float(PortableMath::cos(rad)), sn = float(PortableMath::sin(rad));
         const Vec2 corners[4] = {{-half, -half}, {half, -half}, {-half, half}, {half, half}};
         for (int i = 0; i < 4; ++i) {
             const Vec2& c = corners[i];

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cmath>
+#include <random>
 
 #include "NodesFixture.h"
 #include "engine/assets/Texture.h"
@@ -237,6 +238,29 @@ TEST_F(ParticleSystemTest, SeededRunsRepeatExactly) {
         spread |= first[i].pos[0].x != first[0].pos[0].x;
     }
     EXPECT_TRUE(spread);  // the variances did vary
+}
+
+TEST_F(ParticleSystemTest, TheBirthPlaceDrawsXBeforeYOnEveryCompiler) {
+    // The system's own generator, seeded as the system seeds it: after the life span's draw,
+    // x then y. With the two draws in one call's arguments their order was the compiler's, and
+    // builds for x86-64 and ARM put the same seed's particles in other places.
+    PlistValue d = burst(600, -1, 10);
+    d.set("speed", PlistValue::real(0));
+    d.set("sourcePositionVariancex", PlistValue::real(100));
+    d.set("sourcePositionVariancey", PlistValue::real(1000));
+    Random::seed(77);
+    std::mt19937 rng(Random::next());
+    rng();  // the life span's variance
+    const double x = double(rng()) / 4294967295.0 * 2.0 - 1.0;
+    const double y = double(rng()) / 4294967295.0 * 2.0 - 1.0;
+    Random::seed(77);
+    addSystem(d);
+    for (int i = 0; i < 10 && backend_.frameQuads().empty(); ++i) step();
+    ASSERT_EQ(backend_.frameQuads().size(), 1u);
+    const Quad q = backend_.frameQuads().at(0);
+    const Vec2 born = (q.pos[0] + q.pos[3]) / 2 - Vec2(512, 384);
+    EXPECT_NEAR(born.x, 100 * x, 1e-3);
+    EXPECT_NEAR(born.y, 1000 * y, 1e-2);
 }
 
 TEST_F(ParticleSystemTest, GravityAndRadialParticlesMoveAsTheirModeSays) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/base/PortableMath.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Vec2.h"
 
@@ -20,7 +21,8 @@ struct AffineTransform {
     // A rotation by the given degrees, clockwise positive (y up).
     static AffineTransform rotationClockwise(float degrees) {
         float r = -degrees * static_cast<float>(M_PI) / 180.f;
-        float cs = std::cos(r), sn = std::sin(r);
+        // The same corners on every architecture (see PortableMath).
+        float cs = float(PortableMath::cos(r)), sn = float(PortableMath::sin(r));
         return {cs, sn, -sn, cs, 0, 0};
     }
 
