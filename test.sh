@@ -14,5 +14,8 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 scripts/setup.sh "$root/build-asan" -DWHEELORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-asan -j "$jobs" --target wheelora_tests
+# Mesa's own leaks (the GLES tests draw on its software rasteriser) are suppressed by name; see
+# the file.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions="$root/tests/sanitizers/mesa-leaks.supp" \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE nosan

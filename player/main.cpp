@@ -1,6 +1,7 @@
 // wheelora-player: the desktop host of libwheelora.so. A window of 1024 x 768 (resizable) with the
-// mouse as one finger and the keyboard as the remote, or with --headless a software surface,
-// optionally driven by a script of steps (--script FILE). See PlayerHost for the host's part.
+// mouse as one finger and the keyboard as the remote, or with --headless an offscreen surface,
+// optionally driven by a script of steps (--script FILE). --renderer gles draws through OpenGL ES
+// 2 in either. See PlayerHost for the host's part.
 
 #include <SDL.h>
 #include <sys/stat.h>
@@ -26,6 +27,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/render/GlesOffscreenContext.h"
 #include "shell/RendererStart.h"
 
 namespace {
@@ -42,12 +44,13 @@ struct Args {
     std::string open;  // a screen to open at the start (PlayerScreens)
     std::optional<std::uint64_t> seed;
     std::string replay;  // a recorded run to play back
+    bool gles = false;   // --renderer gles
 };
 
 void usage() {
     std::printf(
         "usage: wheelora-player [OPTION...]\n"
-        "  --headless          no window: a software surface, frames of 1/60 s at full speed\n"
+        "  --headless          no window: an offscreen surface, frames of 1/60 s at full speed\n"
         "  --script FILE       (headless) play a script of steps (wait, tap, drag, key, snapshot,\n"
         "                      describe, open), then exit\n"
         "  --out DIR           where script and replay screenshots go (default DATA/script,\n"
@@ -67,6 +70,9 @@ void usage() {
         "                      (the record of every run), screenshots (default build/player-data)\n"
         "  --assets DIR        the asset pack (default build/assets)\n"
         "  --video-seconds S   how long a host video's stand-in shows (default 3)\n"
+        "  --renderer NAME     software (the default) or gles: OpenGL ES 2 through EGL, in the\n"
+        "                      window or (headless) on an offscreen surface of Mesa's software\n"
+        "                      rasteriser, the path the library takes inside an Android host\n"
         "  --mute              no sound\n"
         "  --help              this text\n"
         "keys: arrows, Enter, Escape or Backspace (Back), M (Menu), digits: the remote;\n"
@@ -77,10 +83,10 @@ void usage() {
         "      F7  speed x0.25, x0.5, x1, x2, x4 (frames stay 1/60 s; only their pace changes)\n"
         "      F11 screenshot, F12 scene description (indented JSON): files in the data folder\n"
         "the status line above the game: the running scene (or the video shown), the engine\n"
-        "clock, the time the last frame took, the speed. Exit codes: 0 done, 1 a replay diverged, "
-        "2 bad input (nothing played),\n"
-        "3 no window could open. A record without its end line (a killed run) is said so in one\n"
-        "line and plays to its last frame.\n");
+        "clock, the time the last frame took, the speed (with --renderer gles: in the window's\n"
+        "title). Exit codes: 0 done, 1 a replay diverged, 2 bad input (nothing played),\n"
+        "3 no window (or, for --renderer gles, no GL context) could open. A record without its\n"
+        "end line (a killed run) is said so in one line and plays to its last frame.\n");
 }
 
 // The folder of the running program, to find build/assets next to build/bin.
@@ -151,6 +157,14 @@ bool parseArgs(int argc, char** argv, Args& a) {
                 std::exit(2);
             }
             a.seed = n;
+        } else if (s == "--renderer") {
+            if (!value(v)) return false;
+            if (v != "software" && v != "gles") {
+                std::fprintf(stderr, "wheelora-player: --renderer is software or gles, not '%s'\n",
+                             v.c_str());
+                std::exit(2);
+            }
+            a.gles = v == "gles";
         } else if (s == "--replay") {
             if (!value(a.replay)) return false;
         } else if (s == "--help" || s == "-h") {
@@ -190,14 +204,34 @@ int replayResult(const PlayerReplay& replay, PlayerReplay::State state) {
 }
 
 int runHeadless(PlayerHost& host, const Args& a, PlayerReplay* replay) {
+    // With --renderer gles the run has a context of its own current, as a renderer thread has,
+    // and the engine's default choice finds it.
+    std::unique_ptr<engine::GlesOffscreenContext> context;
+    engine::EngineHost::BackendFactory factory;
+    if (a.gles) {
+        context = engine::GlesOffscreenContext::create(host.options().width, host.options().height);
+        if (!context) {
+            std::fprintf(stderr, "wheelora-player: no OpenGL ES context for --renderer gles\n");
+            return 3;
+        }
+        factory = engine::EngineHost::defaultBackendFactory();
+    }
+    // The engine's surface goes before the context it draws into (declared after it, so it runs
+    // first), while the engine and its log are still there.
+    struct SurfaceFirst {
+        bool on;
+        ~SurfaceFirst() {
+            if (on) engine::EngineHost::reset();
+        }
+    } surfaceFirst{a.gles};
     if (replay) {
         std::string out = a.outDir.empty() ? host.options().dataDir + "/replay" : a.outDir;
         if (!outFolder(out)) return 2;
-        host.start();
+        host.start(factory);
         afterStart(host, a);
         return replayResult(*replay, replay->run(host, out));
     }
-    host.start();
+    host.start(factory);
     afterStart(host, a);
     if (a.script.empty()) {
         double seconds = a.seconds > 0 ? a.seconds : 10;
@@ -240,7 +274,9 @@ int runWindow(PlayerHost& host, const Args& a, PlayerReplay* replay) {
     }
     PlayerWindow window;
     // 3 tells scripts/play.sh that there is no window to play in.
-    if (!window.open("Wheelora", host.options().width, host.options().height)) return 3;
+    if (!window.open("Wheelora", host.options().width, host.options().height,
+                     a.gles ? PlayerWindow::Renderer::Gles : PlayerWindow::Renderer::Software))
+        return 3;
     const std::string logPath = host.options().dataDir + "/player.log";
     std::printf("the game's log: %s (only its problems show here)\n", logPath.c_str());
     PlayerLog log(logPath);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the project's own C++ sources without building them: every file is formatted as
-# .clang-format says, and SDL headers and jni.h are included only by the platform backends.
+# .clang-format says, and SDL, EGL and GLES headers and jni.h are included only by the platform
+# backends.
 # Usage: scripts/check-sources.sh. Prints the offending files and fails when a check fails.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -15,15 +16,16 @@ if ! clang-format --dry-run -Werror "${sources[@]}"; then
     status=1
 fi
 
-# The backends that may include SDL or jni.h: the SDL renderer (its folder), the font rasteriser
-# and the picture decoder on SDL, the SDL_mixer sound backend, the JNI host bridge and exports,
-# and the desktop player and the game page, which are SDL programs. Tests and benchmarks that
-# read pictures or drive SDL themselves link SDL on their own and are not checked.
-allowed='^(engine/src/render/sdl/.*|engine/src/render/FontRasterizer\.cpp|engine/src/assets/TextureCache\.cpp|engine/src/audio/SdlMixerSoundBackend\.cpp|engine/src/host/JniHostBridge\.cpp|engine/src/host/EngineRendererJni\.cpp|startup/WheeloraJni\.cpp|player/.*|web/.*)$'
-platform='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL[^>"]*|jni\.h)[>"]'
+# The backends that may include SDL, EGL, GLES or jni.h: the SDL renderer (engine/src/render/sdl/),
+# the font rasteriser and the picture decoder on SDL, the GLES renderer and its offscreen context
+# (engine/src/render/gles/), the SDL_mixer sound backend, the JNI host bridge and exports, and the
+# desktop player and the game page, which are SDL programs. Tests and benchmarks that read
+# pictures or drive SDL themselves link SDL on their own and are not checked.
+allowed='^(engine/src/render/sdl/.*|engine/src/render/gles/.*|engine/src/render/FontRasterizer\.cpp|engine/src/assets/TextureCache\.cpp|engine/src/audio/SdlMixerSoundBackend\.cpp|engine/src/host/JniHostBridge\.cpp|engine/src/host/EngineRendererJni\.cpp|startup/WheeloraJni\.cpp|player/.*|web/.*)$'
+platform='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL[^>"]*|EGL/[^>"]*|GLES[0-9]*/[^>"]*|jni\.h)[>"]'
 offenders=$(grep -lE "$platform" "${sources[@]}" | grep -vE '^(tests|bench)/' | grep -vE "$allowed" || true)
 if [[ -n "$offenders" ]]; then
-    echo "check-sources: SDL or jni.h included outside the platform backends:" >&2
+    echo "check-sources: SDL, EGL, GLES or jni.h included outside the platform backends:" >&2
     echo "$offenders" >&2
     status=1
 fi

@@ -21,6 +21,7 @@
 #include "engine/core/View.h"
 #include "engine/host/Application.h"
 #include "engine/host/SceneDescription.h"
+#include "engine/render/GlesBackend.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/scene/Scene.h"
@@ -64,6 +65,12 @@ void EngineHost::setRendererStartHook(RendererStartHook hook) {
 }
 
 EngineHost::BackendFactory EngineHost::softwareBackendFactory() {
+    return [](int width, int height) -> std::unique_ptr<RenderBackend> {
+        return SdlBackend::createOffscreen(width, height);
+    };
+}
+
+EngineHost::BackendFactory EngineHost::defaultBackendFactory() {
     return defaultBackend;
 }
 
@@ -102,7 +109,11 @@ void EngineHost::init(int width, int height) {
     mallopt(M_TRIM_THRESHOLD, 8 << 20);
 #endif
     HostState& s = state();
-    // A new surface each time: a second init means the old drawing context is gone.
+    // A new surface each time: a second init means the old drawing context is gone. The old
+    // surface goes first, before anything is made in the new context, so nothing it still frees
+    // can meet the new surface's objects.
+    Director::shared().setRenderBackend(nullptr);
+    s.backend.reset();
     std::unique_ptr<RenderBackend> surface = s.factory ? s.factory(width, height) : nullptr;
     if (!surface)
         log("EngineHost: no drawing surface of %d x %d; frames are not drawn", width, height);
@@ -249,6 +260,13 @@ void EngineHost::reset() {
 namespace {
 
 std::unique_ptr<RenderBackend> defaultBackend(int width, int height) {
+    // An Android host's renderer thread has its GL surface's context current here; the JVM test
+    // host and headless runs have none.
+    if (GlesBackend::hasCurrentContext()) {
+        if (std::unique_ptr<GlesBackend> gles = GlesBackend::createForCurrentContext(width, height))
+            return gles;
+        log("EngineHost: the current GL context cannot draw; using a software surface");
+    }
     return SdlBackend::createOffscreen(width, height);
 }
 

@@ -84,7 +84,9 @@ TEST(PlistValueTest, RealsReadAsTextAreTheShortestThatReadsBack) {
     for (const Case& c : cases) {
         const std::string text = V::real(c.value).asString();
         EXPECT_EQ(text, c.text);
-        if (std::isfinite(c.value)) EXPECT_EQ(V::string(text).asDouble(-1), c.value) << text;
+        if (std::isfinite(c.value)) {
+            EXPECT_EQ(V::string(text).asDouble(-1), c.value) << text;
+        }
     }
     // Text beyond the range reads as an infinity of its sign.
     EXPECT_EQ(V::string("-1e400").asDouble(0), -std::numeric_limits<double>::infinity());

@@ -65,6 +65,8 @@ class EngineHostTest : public ::testing::Test {
         EngineHost::reset();
         EngineHost::setBackendFactory([this](int w, int h) {
             sizes.emplace_back(w, h);
+            // Whether a surface from an earlier init was still alive when this one was made.
+            surfaceAliveAtMake.push_back(EngineHost::backend() != nullptr);
             auto b = std::make_unique<NullBackend>();
             last = b.get();
             return b;
@@ -94,6 +96,7 @@ class EngineHostTest : public ::testing::Test {
 
     std::vector<std::pair<int, int>> sizes, hookCalls;
     NullBackend* last = nullptr;
+    std::vector<bool> surfaceAliveAtMake;
 };
 
 TEST_F(EngineHostTest, CallsBeforeInitAreLoggedAndHarmless) {
@@ -124,7 +127,9 @@ TEST_F(EngineHostTest, InitMakesASurfaceEachTimeAndCallsTheHook) {
     EXPECT_TRUE(EngineHost::isRunning());
     EXPECT_EQ(Director::shared().getRenderBackend(), first);
     EngineHost::init(1280, 720);  // the re-created drawing context
-    EXPECT_NE(last, first);
+    // The old surface was gone before the new one was made in the new context, so nothing it
+    // frees can reach the new one's objects.
+    EXPECT_EQ(surfaceAliveAtMake, (std::vector<bool>{false, false}));
     EXPECT_EQ(Director::shared().getRenderBackend(), last);
     EXPECT_EQ(EngineHost::backend(), last);
     EXPECT_EQ(hookCalls, (std::vector<std::pair<int, int>>{{1280, 720}, {1280, 720}}));

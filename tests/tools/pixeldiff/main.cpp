@@ -1,9 +1,11 @@
 // Compares screenshots pixel by pixel, channel by channel (alpha included):
-//   wheelora-pixeldiff [--tolerance N] BEFORE AFTER
+//   wheelora-pixeldiff [--tolerance N] [--allow PERCENT] BEFORE AFTER
 // BEFORE and AFTER are two PNG files, or two folders whose PNG files are paired by name. Prints one
 // line per pair (pixels differing at all, pixels over the tolerance, the largest difference) and
 // exits 0 when no pixel differs by more than the tolerance (default 4 of 255), 1 when one does
-// or a picture is missing or of another size, 2 on wrong usage.
+// or a picture is missing or of another size, 2 on wrong usage. --allow lets that share of each
+// picture's pixels (default 0) be over the tolerance: two renderers that place the edges of
+// scaled and turned pictures a pixel apart. The last line gives the largest difference of all.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -60,8 +62,8 @@ std::vector<std::string> pngsIn(const std::string& folder) {
 }
 
 // Compares one pair and prints its line; false when it is over the tolerance or unreadable.
-bool comparePair(const std::string& name, const std::string& a, const std::string& b,
-                 int tolerance) {
+bool comparePair(const std::string& name, const std::string& a, const std::string& b, int tolerance,
+                 double allowPercent, int& worst) {
     Picture pa, pb;
     if (!load(a, pa) || !load(b, pb)) {
         std::printf("%-36s cannot read %s\n", name.c_str(), pa.w ? b.c_str() : a.c_str());
@@ -83,24 +85,30 @@ bool comparePair(const std::string& name, const std::string& a, const std::strin
     const double total = double(pa.w) * double(pa.h);
     std::printf("%-36s %8ld differ (%.2f %%), %8ld over %d, largest %3d\n", name.c_str(), differing,
                 100.0 * double(differing) / total, over, tolerance, largest);
-    return over == 0;
+    worst = std::max(worst, largest);
+    return double(over) <= allowPercent / 100.0 * total;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     int tolerance = 4;
+    double allow = 0;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--tolerance") == 0 && i + 1 < argc)
             tolerance = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--allow") == 0 && i + 1 < argc)
+            allow = std::atof(argv[++i]);
         else
             paths.push_back(argv[i]);
     }
-    if (paths.size() != 2 || tolerance < 0) {
-        std::fprintf(stderr, "usage: wheelora-pixeldiff [--tolerance N] BEFORE AFTER\n");
+    if (paths.size() != 2 || tolerance < 0 || !(allow >= 0 && allow <= 100)) {
+        std::fprintf(stderr,
+                     "usage: wheelora-pixeldiff [--tolerance N] [--allow PERCENT] BEFORE AFTER\n");
         return 2;
     }
+    int worst = 0;
     bool ok = true;
     if (isFolder(paths[0]) && isFolder(paths[1])) {
         const std::vector<std::string> before = pngsIn(paths[0]), after = pngsIn(paths[1]);
@@ -110,7 +118,8 @@ int main(int argc, char** argv) {
                 ok = false;
                 continue;
             }
-            ok = comparePair(n, paths[0] + "/" + n, paths[1] + "/" + n, tolerance) && ok;
+            ok = comparePair(n, paths[0] + "/" + n, paths[1] + "/" + n, tolerance, allow, worst) &&
+                 ok;
         }
         for (const std::string& n : after)
             if (!std::binary_search(before.begin(), before.end(), n)) {
@@ -118,8 +127,11 @@ int main(int argc, char** argv) {
                 ok = false;
             }
     } else {
-        ok = comparePair(paths[1], paths[0], paths[1], tolerance);
+        ok = comparePair(paths[1], paths[0], paths[1], tolerance, allow, worst);
     }
-    std::printf(ok ? "no pixel over the tolerance\n" : "pictures differ over the tolerance\n");
+    std::printf("largest difference %d\n", worst);
+    std::printf(
+        ok ? (allow > 0 ? "every picture within the tolerance\n" : "no pixel over the tolerance\n")
+           : "pictures differ over the tolerance\n");
     return ok ? 0 : 1;
 }

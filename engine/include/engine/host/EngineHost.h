@@ -30,10 +30,14 @@ class EngineHost {
     static void setRendererStartHook(RendererStartHook hook);
     // True when a renderer-start hook is registered.
     static bool hasRendererStartHook();
-    // Chooses how init makes the drawing surface. The default is a software surface of the
-    // given size (headless runs, the JVM); the desktop player gives its window here.
+    // Chooses how init makes the drawing surface (an empty one restores the default). The
+    // desktop player gives its window here.
     static void setBackendFactory(BackendFactory factory);
-    // The default factory: an offscreen software surface of the given size (SdlBackend).
+    // The default factory: with an EGL context current on the calling thread (an Android host's
+    // renderer thread), a GlesBackend drawing into its surface; with none (the JVM, headless
+    // runs), or when that context cannot draw (logged), an offscreen software surface.
+    static BackendFactory defaultBackendFactory();
+    // An offscreen software surface of the given size (SdlBackend), whatever is current.
     static BackendFactory softwareBackendFactory();
 
     // Sets the asset root and the writable folder. A folder that does not exist is logged (and

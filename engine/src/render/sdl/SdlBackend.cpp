@@ -493,8 +493,8 @@ bool SdlBackend::copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4],
             scaled->state.apply(scaled->texture, mode, c);
             const SDL_FRect dst{p[2].x, p[2].y, float(dw), float(dh)};
             SDL_RenderCopyF(renderer_, scaled->texture, nullptr, &dst);
-        } else if (splits && flip == 0 && dw == src.w && dh == src.h &&
-                   interiorOf(e, src).area() > 0) {
+        } else if (splits && flip == 0 && !e.opaque && dw == src.w && dh == src.h &&
+                   long(src.w) * long(src.h) >= kSplitMinPixels && interiorOf(e, src).area() > 0) {
             copySplit(e.texture, e.state, src, interiorOf(e, src), dx, dy);
         } else {
             e.state.apply(e.texture, mode, c);

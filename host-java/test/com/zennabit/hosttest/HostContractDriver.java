@@ -17,9 +17,11 @@ import java.util.regex.Pattern;
 /**
  * Starts libwheelora.so in this JVM as the Android host does and checks the host contract: the
  * launch's video request, the entry points, the key answers, pause and resume, the scene
- * description, the snapshot and the close-app answers.
+ * description, the snapshot and the close-app answers. In the gles mode the driver first makes a GL
+ * context current on its thread (GlContext), as an Android host's renderer thread has one, and
+ * checks that the library draws with it, survives its loss and takes a new one.
  *
- * <p>Usage: HostContractDriver --lib PATH --work DIR [--assets DIR] [--mode full|no-video]. The
+ * <p>Usage: HostContractDriver --lib PATH --work DIR [--assets DIR] [--mode full|no-video|gles]. The
  * library is loaded with System.loadLibrary, so its folder must be on java.library.path. In the
  * no-video mode the classpath holds a Wheelora class without playVideo. Prints "N passed, N failed"
  * and exits with 1 when anything failed.
@@ -46,7 +48,7 @@ public final class HostContractDriver {
             }
         }
         if (lib == null || work == null) {
-            System.err.println("usage: HostContractDriver --lib PATH --work DIR [--assets DIR] [--mode full|no-video]");
+            System.err.println("usage: HostContractDriver --lib PATH --work DIR [--assets DIR] [--mode full|no-video|gles]");
             System.exit(2);
         }
         HostContractDriver d = new HostContractDriver();
@@ -60,6 +62,7 @@ public final class HostContractDriver {
         }
         System.loadLibrary(file.substring(3, file.length() - 3));
         if (mode.equals("no-video")) d.runWithoutPlayVideo(workDir, assets);
+        else if (mode.equals("gles")) d.runWithGlContext(workDir, assets);
         else d.runFullHost(workDir, assets);
         System.out.println(d.passed + " passed, " + d.failed + " failed");
         System.exit(d.failed == 0 ? 0 : 1);
@@ -138,6 +141,10 @@ public final class HostContractDriver {
                 sceneClass.equals(sceneClass(EngineRenderer.nativeDescribeScene())));
         check("the re-created context still draws",
                 EngineRenderer.nativeSnapshot(shot.getPath()) && isPng(shot, 1024, 768));
+
+        takeLog();
+        check("without a GL context on its thread the library draws on the software surface",
+                !log.toString().contains("GlesBackend"), log.toString());
 
         checkKeys();
         checkPauseAndResume();
@@ -255,6 +262,62 @@ public final class HostContractDriver {
         Wheelora.nativecloseApp();
         steps(2);
         check("nativecloseApp ends the director", !EngineRenderer.nativeIsRunning());
+    }
+
+    // --- The host with a GL context current on its renderer thread ------------------------------
+
+    private void runWithGlContext(File work, String assets) throws Exception {
+        takeLog();
+        if (!GlContext.makeCurrent(1024, 768)) {
+            check("the test host makes an EGL context current", false);
+            return;
+        }
+        setPaths(assets, new File(work, "data"));
+        EngineRenderer.nativeInit(1024, 768);
+        String start = takeLog();
+        check("with a current context nativeInit draws with OpenGL ES", start.contains("GlesBackend: drawing"), start);
+        check("the launch asks for video 20", HostCalls.take().equals(Arrays.asList("playVideo(20)")));
+        Wheelora.nativeCallback();
+        steps(120);
+        String sceneClass = sceneClass(EngineRenderer.nativeDescribeScene());
+        check("the first scene runs", sceneClass != null);
+        EngineRenderer.nativeStep(0);
+        File before = new File(work, "before.png");
+        check("a snapshot reads the GL frame back", EngineRenderer.nativeSnapshot(before.getPath()) && isPng(before, 1024, 768));
+
+        // A call from a thread without the context draws nothing, says so once and does no harm.
+        takeLog();
+        Thread other = new Thread(() -> { EngineRenderer.nativeStep(0); EngineRenderer.nativeStep(0); });
+        other.start();
+        other.join();
+        String l = takeLog();
+        int lines = l.split("not current on this thread", -1).length - 1;
+        check("a frame from another thread is logged once", lines == 1, l);
+        check("the engine survives it", EngineRenderer.nativeIsRunning());
+
+        // The context is lost between frames, then the host makes a new one and starts the
+        // renderer again: the next frame is the frame before the loss.
+        GlContext.destroy();
+        EngineRenderer.nativeStep(0);
+        check("a frame without a context does no harm", EngineRenderer.nativeIsRunning());
+        check("the test host makes a new context current", GlContext.makeCurrent(1024, 768));
+        takeLog();
+        HostCalls.take();
+        EngineRenderer.nativeInit(1024, 768);
+        String reinit = takeLog();
+        check("the new context is drawn with OpenGL ES again", reinit.contains("GlesBackend: drawing"), reinit);
+        check("the renderer start re-creates the context and launches nothing",
+                reinit.contains("re-created") && !reinit.contains("first start") && HostCalls.take().isEmpty(), reinit);
+        check("the running scene goes on", sceneClass != null && sceneClass.equals(sceneClass(EngineRenderer.nativeDescribeScene())));
+        EngineRenderer.nativeStep(0);
+        File after = new File(work, "after.png");
+        check("the new context draws", EngineRenderer.nativeSnapshot(after.getPath()) && isPng(after, 1024, 768));
+        check("the frame after the re-creation is the frame before the loss",
+                Arrays.equals(Files.readAllBytes(before.toPath()), Files.readAllBytes(after.toPath())));
+        Wheelora.nativecloseApp();
+        steps(2);
+        check("nativecloseApp ends the director", !EngineRenderer.nativeIsRunning());
+        GlContext.destroy();
     }
 
     // --- Helpers ---------------------------------------------------------------------------------
