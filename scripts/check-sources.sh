@@ -16,12 +16,12 @@ if ! clang-format --dry-run -Werror "${sources[@]}"; then
     status=1
 fi
 
-# The backends that may include SDL, EGL, GLES or jni.h: the renderer, the font rasteriser and the
-# picture decoder on SDL, the GLES renderer and its offscreen context (engine/src/render/gles/),
-# the SDL_mixer sound backend, the JNI host bridge and exports, and the desktop player and the
-# game page, which are SDL programs. Tests and benchmarks that read pictures or drive SDL
-# themselves link SDL on their own and are not checked.
-allowed='^(engine/src/render/SdlBackend\.cpp|engine/src/render/gles/.*|engine/src/render/FontRasterizer\.cpp|engine/src/assets/TextureCache\.cpp|engine/src/audio/SdlMixerSoundBackend\.cpp|engine/src/host/JniHostBridge\.cpp|engine/src/host/EngineRendererJni\.cpp|startup/WheeloraJni\.cpp|player/.*|web/.*)$'
+# The backends that may include SDL, EGL, GLES or jni.h: the SDL renderer (engine/src/render/sdl/),
+# the font rasteriser and the picture decoder on SDL, the GLES renderer and its offscreen context
+# (engine/src/render/gles/), the SDL_mixer sound backend, the JNI host bridge and exports, and the
+# desktop player and the game page, which are SDL programs. Tests and benchmarks that read
+# pictures or drive SDL themselves link SDL on their own and are not checked.
+allowed='^(engine/src/render/sdl/.*|engine/src/render/gles/.*|engine/src/render/FontRasterizer\.cpp|engine/src/assets/TextureCache\.cpp|engine/src/audio/SdlMixerSoundBackend\.cpp|engine/src/host/JniHostBridge\.cpp|engine/src/host/EngineRendererJni\.cpp|startup/WheeloraJni\.cpp|player/.*|web/.*)$'
 platform='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL[^>"]*|EGL/[^>"]*|GLES[0-9]*/[^>"]*|jni\.h)[>"]'
 offenders=$(grep -lE "$platform" "${sources[@]}" | grep -vE '^(tests|bench)/' | grep -vE "$allowed" || true)
 if [[ -n "$offenders" ]]; then

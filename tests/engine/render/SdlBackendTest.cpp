@@ -490,6 +490,45 @@ TEST_F(SdlBackendTest, ResizeKeepsDrawingAndRefusesBadSizes) {
     EXPECT_EQ(SdlBackend::createOffscreen(-1, 4), nullptr);
 }
 
+TEST_F(SdlBackendTest, AVeilAndATurnedQuadStillDrawAsCopiesAfterAResize) {
+    // The veil strip and the scratch picture are made at one size by one SDL renderer; a resize
+    // gives a new renderer and size, so both must be made again rather than reused.
+    Canvas green(16, 16, Color4B{0, 255, 0, 255});
+    RefPtr<Texture> t = Texture::createWithRgba(16, 16, green.px, false, "t");
+    const Color4B veilColour{0, 0, 255, 128};
+    auto drawBoth = [&] {
+        // A diamond about (40, 40) (geometry unless copied through the scratch picture), then a
+        // translucent veil over the whole target.
+        Quad turned = quad(t.get(), 0, 0, 0, 0, Color4B{255, 255, 255, 255});
+        turned.pos[0] = Vec2(40, 30);
+        turned.pos[1] = Vec2(50, 40);
+        turned.pos[2] = Vec2(30, 40);
+        turned.pos[3] = Vec2(40, 50);
+        backend_->beginFrame();
+        backend_->drawQuad(turned);
+        backend_->drawQuad(
+            quad(nullptr, 0, 0, float(backend_->width()), float(backend_->height()), veilColour));
+        backend_->endFrame();
+    };
+    drawBoth();
+    const Shot before = snapshot();
+    ASSERT_TRUE(backend_->resize(128, 96));
+    View::shared().setFrameSize(128, 96);
+    View::shared().setDesignResolutionSize(128, 96, ResolutionPolicy::ExactFit);
+    drawBoth();
+    const Shot after = snapshot();
+
+    EXPECT_EQ(backend_->geometryDrawn(), 0);
+    // The diamond's centre, green under the veil, at design (40, 40) in both sizes.
+    EXPECT_TRUE(same(after.at(40, 96 - 40), before.at(40, 64 - 40)));
+    EXPECT_GT(after.at(40, 96 - 40).g, 100);
+    // The veil covers the new width and height, past the old ones, as it covers the old target.
+    const Color4B veiled = before.at(2, 2);
+    EXPECT_TRUE(same(veiled, Color4B{0, 0, 128, 255}, 1));
+    for (const auto& xy : {std::pair<int, int>{2, 2}, {127, 2}, {2, 95}, {127, 95}, {100, 70}})
+        EXPECT_TRUE(same(after.at(xy.first, xy.second), veiled)) << xy.first << ", " << xy.second;
+}
+
 TEST_F(SdlBackendTest, WindowDrawsThroughItsFrameTextureAndReadsItBack) {
     // SDL's dummy video driver gives a window with no display.
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);

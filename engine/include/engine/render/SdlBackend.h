@@ -33,10 +33,12 @@
 //
 // The window backend draws each frame into a target texture and copies it to the window, so the
 // last frame can always be read back for a snapshot.
+//
+// Its sources are in engine/src/render/sdl/, one strategy per file: the pre-drawn copies
+// (PrescaleCache), the scratch picture of turned quads (ScratchPicture), the veil strip
+// (VeilStrip), and the state last set on an SDL texture (TextureState).
 
-#include <array>
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -58,7 +60,16 @@ struct SDL_Window;
 namespace engine {
 
 class Texture;
+
+// The backend's strategies, private to its sources (engine/src/render/sdl/).
+namespace sdl {
+class PrescaleCache;
+class ScratchPicture;
+class VeilStrip;
+struct Prescaled;
+struct PrescaleKey;
 struct TextureState;
+}  // namespace sdl
 
 class SdlBackend : public RenderBackend {
   public:
@@ -114,8 +125,8 @@ class SdlBackend : public RenderBackend {
     // Number of engine textures that have an SDL texture here now.
     std::size_t texturesHeld() const { return textures_.size(); }
     // Pre-scaled copies held now, and their bytes.
-    std::size_t prescaledHeld() const { return prescaled_.size(); }
-    std::size_t prescaledBytes() const { return prescaledBytes_; }
+    std::size_t prescaledHeld() const;
+    std::size_t prescaledBytes() const;
     // Frames whose clear was skipped under an opaque full-target copy.
     long clearsSkipped() const { return clearsSkipped_; }
     // The SDL renderer (benchmarks compare against raw SDL calls through it).
@@ -126,16 +137,8 @@ class SdlBackend : public RenderBackend {
 
   private:
     struct TextureEntry;
-    struct Prescaled;
-    // What a pre-drawn copy holds: a scaled or flipped source rectangle (kind 0: x, y, w, h,
-    // drawn w, h, flip bits) or a turned quad (kind 1: its whole-pixel corners from its bounds'
-    // top-left, then its uv bits).
-    struct PrescaleKey {
-        std::array<int, 17> v{};
-        bool operator==(const PrescaleKey& o) const { return v == o.v; }
-    };
 
-    SdlBackend() = default;
+    SdlBackend();
     bool makeTarget();
     TextureEntry* entryFor(const Texture* texture);
     void releaseAllTextures();
@@ -149,10 +152,10 @@ class SdlBackend : public RenderBackend {
     // when not worth copying apart.
     const OpaqueInterior::Box& interiorOf(TextureEntry& e, const SDL_Rect& src);
     // The opaque interior of a pre-drawn copy, found on first use; empty when not worth it.
-    const OpaqueInterior::Box& interiorOf(Prescaled& p);
+    const OpaqueInterior::Box& interiorOf(sdl::Prescaled& p);
     // Copies src to (dx, dy) unscaled: its opaque interior (inner, from src's top-left)
     // unblended, the bands around it blended.
-    void copySplit(SDL_Texture* tex, TextureState& state, const SDL_Rect& src,
+    void copySplit(SDL_Texture* tex, sdl::TextureState& state, const SDL_Rect& src,
                    const OpaqueInterior::Box& inner, int dx, int dy);
     // Mirrors the w x h pixels of the current render target (SDL_RendererFlip bits), as SDL
     // mirrors a flipped copy; false when SDL cannot read or write them.
@@ -163,22 +166,16 @@ class SdlBackend : public RenderBackend {
     // drawn as it is.
     // draw is any callable returning bool: a template, so the per-quad call allocates nothing.
     template <class Draw>
-    Prescaled* prescaledFor(TextureEntry& e, const PrescaleKey& key, int dw, int dh, Draw&& draw);
+    sdl::Prescaled* prescaledFor(TextureEntry& e, const sdl::PrescaleKey& key, int dw, int dh,
+                                 Draw&& draw);
     // Draws a textured quad at an angle as an unscaled copy: of its pre-drawn copy when held, else
     // of a scratch picture it is drawn on. False (geometry must draw it) when it is tinted, off or
     // larger than the target, or SDL refuses.
     bool copyTurned(TextureEntry& e, const Vec2 p[4], const Vec2 uv[4], const Color4B& c, int mode);
-    void dropPrescaled(std::list<Prescaled>::iterator it);
-    void dropPrescaledOf(TextureEntry& e);
     // Clears the target now if the frame's clear is still pending.
     void flushClear();
-    // Draws a translucent solid rectangle as copies of a strip of its colour, which SDL blends
-    // several times faster than a blended fill. False when the strip cannot be made.
-    bool fillThroughStrip(const SDL_FRect& r, const Color4B& c);
-    // Frees the strip and the scratch picture (made again on use).
+    // Frees the veil strip and the scratch picture (made again on use).
     void dropWorkTextures();
-
-    static constexpr int kStripRows = 32;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -198,13 +195,9 @@ class SdlBackend : public RenderBackend {
     long frame_ = 0;
     bool software_ = false;  // SDL's software renderer draws
     bool prescaling_ = false;
-    SDL_Texture* strip_ = nullptr;  // a target-wide strip of one colour, for translucent fills
-    std::uint32_t stripColour_ = 0;
-    std::uint8_t stripAlpha_ = 255;
-    // Where a turned quad not held yet is drawn before it is copied (key.v[0..1]: its size).
-    std::unique_ptr<Prescaled> scratch_;
-    std::list<Prescaled> prescaled_;  // most recently used first
-    std::size_t prescaledBytes_ = 0;
+    std::unique_ptr<sdl::VeilStrip> veil_;          // translucent solid rectangles are copies of it
+    std::unique_ptr<sdl::ScratchPicture> scratch_;  // turned quads not held yet go through it
+    std::unique_ptr<sdl::PrescaleCache> prescaled_;
 };
 
 }  // namespace engine

@@ -8,6 +8,11 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "PrescaleCache.h"
+#include "ScratchPicture.h"
+#include "SdlFormat.h"
+#include "TextureState.h"
+#include "VeilStrip.h"
 #include "engine/assets/Texture.h"
 #include "engine/base/Log.h"
 #include "engine/core/View.h"
@@ -15,70 +20,24 @@
 
 namespace engine {
 
-// An SDL texture and the state last set on it, so unchanged state is not set again.
-struct TextureState {
-    SDL_BlendMode blend = SDL_BLENDMODE_INVALID;
-    Uint8 r = 255, g = 255, b = 255, a = 255;
+using sdl::kFormat;
+using sdl::Prescaled;
+using sdl::PrescaleKey;
+using sdl::TextureState;
 
-    void apply(SDL_Texture* tex, SDL_BlendMode mode, const Color4B& c) {
-        if (blend != mode) {
-            SDL_SetTextureBlendMode(tex, mode);
-            blend = mode;
-        }
-        if (r != c.r || g != c.g || b != c.b) {
-            SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-            r = c.r, g = c.g, b = c.b;
-        }
-        if (a != c.a) {
-            SDL_SetTextureAlphaMod(tex, c.a);
-            a = c.a;
-        }
-    }
-};
-
-struct PrescaleKeyHash {
-    template <class K>
-    std::size_t operator()(const K& k) const {
-        std::size_t h = 0;
-        for (int v : k.v) h = h * 1000003u ^ std::size_t(unsigned(v));
-        return h;
-    }
-};
-
-// One pre-drawn copy: a source rectangle of a texture scaled once to the size it is drawn at, or
-// a quad drawn once at its angle onto clear pixels.
-struct SdlBackend::Prescaled {
-    TextureEntry* owner = nullptr;
-    PrescaleKey key{};
-    SDL_Texture* texture = nullptr;
-    TextureState state;
-    long lastUsed = 0;
-    std::size_t bytes = 0;
-    OpaqueInterior::Box inner;  // its opaque interior, when worth copying apart (else empty)
-    bool innerKnown = false;    // inner is looked for on the first blended copy only
-};
-
-// What the backend keeps per engine texture: the SDL texture and its state, and the pre-scaled
-// copies made of it with the scaled sizes that may become one.
+// What the backend keeps per engine texture: the SDL texture and its state, its part of the
+// pre-drawn copy cache, and the opaque interiors of its rectangles.
 struct SdlBackend::TextureEntry {
     SDL_Texture* texture = nullptr;  // null when SDL refused it (logged once per version)
     bool opaque = false;             // every pixel has alpha 255
     TextureState state;
-    std::vector<std::list<Prescaled>::iterator> prescaled;
-    struct Candidate {
-        long lastFrame = 0;
-        int frames = 0;  // frames it was drawn in, none more than kPrescaleGapFrames apart
-    };
-    std::unordered_map<PrescaleKey, Candidate, PrescaleKeyHash> candidates;
-    long candidatesSwept = -1;  // the frame whose stale candidates were last dropped
+    sdl::PrescaleSlot prescale;
     // Opaque interiors of source rectangles copied unscaled, by rectangle (found on first use).
     std::unordered_map<std::uint64_t, OpaqueInterior::Box> interiors;
 };
 
 namespace {
 
-// The target's and the textures' format: the one SDL's software blitters have fast paths for.
-constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr float kAlignSlack = 1e-3f;  // pixels: still "axis-aligned"
 constexpr float kTexelSlack = 1e-2f;  // texels: still a whole source rectangle
 
@@ -135,6 +94,11 @@ bool validSize(int w, int h) {
 }
 
 }  // namespace
+
+SdlBackend::SdlBackend()
+    : veil_(std::make_unique<sdl::VeilStrip>()),
+      scratch_(std::make_unique<sdl::ScratchPicture>()),
+      prescaled_(std::make_unique<sdl::PrescaleCache>()) {}
 
 std::unique_ptr<SdlBackend> SdlBackend::createOffscreen(int w, int h) {
     if (!validSize(w, h)) {
@@ -205,10 +169,8 @@ bool SdlBackend::makeTarget() {
 }
 
 void SdlBackend::dropWorkTextures() {
-    if (strip_) SDL_DestroyTexture(strip_);
-    strip_ = nullptr;
-    if (scratch_) SDL_DestroyTexture(scratch_->texture);
-    scratch_.reset();
+    veil_->drop();
+    scratch_->drop();
 }
 
 SdlBackend::~SdlBackend() {
@@ -224,7 +186,7 @@ SdlBackend::~SdlBackend() {
 void SdlBackend::releaseTexture(void* owner, void* handle, const Texture* texture) {
     auto* self = static_cast<SdlBackend*>(owner);
     auto* entry = static_cast<TextureEntry*>(handle);
-    self->dropPrescaledOf(*entry);
+    self->prescaled_->dropAllOf(entry->prescale);
     if (entry->texture) SDL_DestroyTexture(entry->texture);
     delete entry;
     self->textures_.erase(texture);
@@ -252,8 +214,8 @@ SdlBackend::TextureEntry* SdlBackend::entryFor(const Texture* t) {
         textures_.insert(t);
     }
     // (Re)make the SDL texture from the current pixels.
-    dropPrescaledOf(*entry);
-    entry->candidates.clear();
+    prescaled_->dropAllOf(entry->prescale);
+    entry->prescale.candidates.clear();
     entry->interiors.clear();
     if (entry->texture) {
         int w = 0, h = 0;
@@ -312,8 +274,7 @@ void SdlBackend::beginFrame() {
     toPixels_ = View::shared().designToPixelTransform();
     ++frame_;
     // Unused pre-scaled copies go; the clear waits for the first quad, which may cover it all.
-    while (!prescaled_.empty() && prescaled_.back().lastUsed < frame_ - kPrescaleIdleFrames)
-        dropPrescaled(std::prev(prescaled_.end()));
+    prescaled_->dropIdle(frame_);
     clearPending_ = true;
 }
 
@@ -325,81 +286,13 @@ void SdlBackend::flushClear() {
     SDL_RenderClear(renderer_);
 }
 
-bool SdlBackend::fillThroughStrip(const SDL_FRect& r, const Color4B& c) {
-    // The whole pixels SDL's fill covers, within the target.
-    const int x0 = std::max(0, int(r.x)), y0 = std::max(0, int(r.y));
-    const int x1 = std::min(width_, int(r.x) + std::max(int(r.w), 1));
-    const int y1 = std::min(height_, int(r.y) + std::max(int(r.h), 1));
-    if (x0 >= x1 || y0 >= y1) return true;
-    if (!strip_) {
-        strip_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                   width_, kStripRows);
-        if (!strip_) return false;
-        SDL_SetTextureBlendMode(strip_, SDL_BLENDMODE_BLEND);
-        stripAlpha_ = 255;
-        stripColour_ = ~0u;
-    }
-    const Uint32 colour = Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b;
-    if (colour != stripColour_) {
-        void* px = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(strip_, nullptr, &px, &pitch) != 0) return false;
-        for (int y = 0; y < kStripRows; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(px) + std::size_t(y) * pitch);
-            std::fill(row, row + width_, colour | 0xff000000u);
-        }
-        SDL_UnlockTexture(strip_);
-        stripColour_ = colour;
-    }
-    if (stripAlpha_ != c.a) {
-        SDL_SetTextureAlphaMod(strip_, c.a);
-        stripAlpha_ = c.a;
-    }
-    for (int y = y0; y < y1; y += kStripRows) {
-        const int rows = std::min(kStripRows, y1 - y);
-        const SDL_Rect src{0, 0, x1 - x0, rows}, dst{x0, y, x1 - x0, rows};
-        SDL_RenderCopy(renderer_, strip_, &src, &dst);
-    }
-    return true;
-}
-
-void SdlBackend::dropPrescaled(std::list<Prescaled>::iterator it) {
-    auto& mine = it->owner->prescaled;
-    mine.erase(std::find(mine.begin(), mine.end(), it));
-    SDL_DestroyTexture(it->texture);
-    prescaledBytes_ -= it->bytes;
-    prescaled_.erase(it);
-}
-
-void SdlBackend::dropPrescaledOf(TextureEntry& e) {
-    while (!e.prescaled.empty()) dropPrescaled(e.prescaled.back());
-}
-
 template <class Draw>
-SdlBackend::Prescaled* SdlBackend::prescaledFor(TextureEntry& e, const PrescaleKey& key, int dw,
-                                                int dh, Draw&& draw) {
-    for (auto it : e.prescaled)
-        if (it->key == key) {
-            it->lastUsed = frame_;
-            prescaled_.splice(prescaled_.begin(), prescaled_, it);
-            return &*it;
-        }
-    // Only a key seen in several recent frames is worth a copy: an animated scale or angle never
-    // comes back. A quad moving at one angle comes back to a few whole-pixel shapes in turn.
-    if (e.candidates.size() > 256 && e.candidatesSwept != frame_) {
-        e.candidatesSwept = frame_;  // at most once a frame, however many quads come
-        for (auto c = e.candidates.begin(); c != e.candidates.end();)
-            c = c->second.lastFrame < frame_ - kPrescaleGapFrames ? e.candidates.erase(c)
-                                                                  : std::next(c);
-    }
-    TextureEntry::Candidate& c = e.candidates[key];
-    if (c.lastFrame != frame_)
-        c.frames = c.lastFrame >= frame_ - kPrescaleGapFrames ? c.frames + 1 : 1;
-    c.lastFrame = frame_;
+Prescaled* SdlBackend::prescaledFor(TextureEntry& e, const PrescaleKey& key, int dw, int dh,
+                                    Draw&& draw) {
+    if (Prescaled* held = prescaled_->find(e.prescale, key, frame_)) return held;
     const std::size_t bytes = std::size_t(dw) * std::size_t(dh) * 4;
-    if (c.frames < kPrescaleAfterFrames || bytes > kPrescaleBudgetBytes / 4) return nullptr;
-    while (!prescaled_.empty() && prescaledBytes_ + bytes > kPrescaleBudgetBytes)
-        dropPrescaled(std::prev(prescaled_.end()));
+    if (!prescaled_->due(e.prescale, key, bytes, frame_)) return nullptr;
+    prescaled_->makeRoom(bytes);
 
     SDL_Texture* made = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, dw, dh);
     if (!made) return nullptr;
@@ -414,11 +307,7 @@ SdlBackend::Prescaled* SdlBackend::prescaledFor(TextureEntry& e, const PrescaleK
         SDL_DestroyTexture(made);
         return nullptr;
     }
-    e.candidates.erase(key);
-    prescaled_.push_front(Prescaled{&e, key, made, TextureState(), frame_, bytes});
-    e.prescaled.push_back(prescaled_.begin());
-    prescaledBytes_ += bytes;
-    return &prescaled_.front();
+    return &prescaled_->add(e.prescale, key, made, bytes, frame_);
 }
 
 bool SdlBackend::copyTurned(TextureEntry& e, const Vec2 p[4], const Vec2 uv[4], const Color4B& c,
@@ -474,27 +363,7 @@ bool SdlBackend::copyTurned(TextureEntry& e, const Vec2 p[4], const Vec2 uv[4], 
         return true;
     }
     // Not held (yet): the same through a scratch picture, which SDL blends faster than geometry.
-    if (!scratch_ || scratch_->key.v[0] < w || scratch_->key.v[1] < h) {
-        const int sw = std::max(w, scratch_ ? scratch_->key.v[0] : 0);
-        const int sh = std::max(h, scratch_ ? scratch_->key.v[1] : 0);
-        if (scratch_) SDL_DestroyTexture(scratch_->texture);
-        scratch_.reset();
-        SDL_Texture* t = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, sw, sh);
-        if (!t) return false;
-        scratch_.reset(new Prescaled{nullptr, PrescaleKey{{sw, sh}}, t, TextureState(), 0,
-                                     std::size_t(sw) * std::size_t(sh) * 4});
-    }
-    const SDL_Rect area{0, 0, w, h};
-    bool ok = SDL_SetRenderTarget(renderer_, scratch_->texture) == 0;
-    if (ok) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        ok = SDL_RenderFillRect(renderer_, &area) == 0 && drawUnblended();
-    }
-    SDL_SetRenderTarget(renderer_, target_);
-    if (!ok) return false;
-    scratch_->state.apply(scratch_->texture, blend, c);
-    SDL_RenderCopy(renderer_, scratch_->texture, &area, &dst);
+    if (!scratch_->copyThrough(renderer_, target_, dst, blend, c, drawUnblended)) return false;
     ++copies_;
     return true;
 }
@@ -531,7 +400,8 @@ void SdlBackend::drawQuad(const Quad& q) {
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         if (aligned) {
             const SDL_FRect r{p[2].x, p[2].y, p[1].x - p[0].x, p[0].y - p[2].y};
-            if (!(software_ && mode == SDL_BLENDMODE_BLEND && c.a < 255 && fillThroughStrip(r, c)))
+            if (!(software_ && mode == SDL_BLENDMODE_BLEND && c.a < 255 &&
+                  veil_->fill(renderer_, width_, height_, r, c)))
                 SDL_RenderFillRectF(renderer_, &r);
             ++copies_;
             return;
@@ -657,6 +527,14 @@ bool SdlBackend::copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4],
                       flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     ++copies_;
     return true;
+}
+
+std::size_t SdlBackend::prescaledHeld() const {
+    return prescaled_->held();
+}
+
+std::size_t SdlBackend::prescaledBytes() const {
+    return prescaled_->bytes();
 }
 
 bool SdlBackend::opaqueWhite(const Color4B& c) {

@@ -1,0 +1,55 @@
+#pragma once
+// The scratch picture, private to the SDL backend: a turned quad whose pre-drawn copy is not held
+// (yet) is drawn onto it and copied from there, since SDL blends a copy several times faster than
+// it draws blended geometry. It grows to the largest quad drawn on it (at most the target's size,
+// which the caller checks) and is kept for the next one.
+
+#include <SDL.h>
+
+#include "TextureState.h"
+#include "engine/base/Color.h"
+
+namespace engine::sdl {
+
+class ScratchPicture {
+  public:
+    ScratchPicture() = default;
+    ~ScratchPicture();
+    ScratchPicture(const ScratchPicture&) = delete;
+    ScratchPicture& operator=(const ScratchPicture&) = delete;
+
+    // Draws dst's size of pixels by draw (a callable returning bool: a template, so the per-quad
+    // call allocates nothing) onto clear pixels of the picture, then copies them to dst on target
+    // with mode and colour c. False (target left as it was) when SDL refuses or draw fails.
+    template <class Draw>
+    bool copyThrough(SDL_Renderer* renderer, SDL_Texture* target, const SDL_Rect& dst,
+                     SDL_BlendMode mode, const Color4B& c, Draw&& draw) {
+        if (!reserve(renderer, dst.w, dst.h)) return false;
+        const SDL_Rect area{0, 0, dst.w, dst.h};
+        bool ok = SDL_SetRenderTarget(renderer, texture_) == 0;
+        if (ok) {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+            ok = SDL_RenderFillRect(renderer, &area) == 0 && draw();
+        }
+        SDL_SetRenderTarget(renderer, target);
+        if (!ok) return false;
+        state_.apply(texture_, mode, c);
+        SDL_RenderCopy(renderer, texture_, &area, &dst);
+        return true;
+    }
+    // Frees the picture (made again on use).
+    void drop();
+
+  private:
+    // Makes the picture at least w x h, keeping any larger side it had; false when SDL cannot
+    // make it (none is held then).
+    bool reserve(SDL_Renderer* renderer, int w, int h);
+
+    SDL_Texture* texture_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    TextureState state_;
+};
+
+}  // namespace engine::sdl
