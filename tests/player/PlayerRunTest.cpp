@@ -368,8 +368,10 @@ TEST_F(PlayerRunTest, AKilledRunsRecordSaysSoInOneLineAndPlaysToItsLastFrame) {
     writeFile(path,
               "{\"wheeloraRun\":1,\"seed\":5,\"width\":320,\"height\":240,\"videoSeconds\":3.0,"
               "\"frame\":0.016666666666666666}\n{\"f\":30,\"op\":\"keyDown\",\"code\":66}\n");
-    std::string command = std::string(WHEELORA_PLAYER_EXE) + " --headless --mute --data " + data +
-                          " --replay " + path + " 2>" + data + "/stderr.txt";
+    // A cross build starts the player through its emulator.
+    std::string command = std::string(WHEELORA_EMULATOR) + WHEELORA_PLAYER_EXE +
+                          " --headless --mute --data " + data + " --replay " + path + " 2>" + data +
+                          "/stderr.txt";
     FILE* p = ::popen(command.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;
