@@ -4,7 +4,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$root"
-# What playing needs; tests/tools/run-targets.sh checks that it stays that.
+# What playing needs; tests/tools/run/run-targets.sh checks that it stays that.
 play_targets=(wheelora wheelora-player assets)
 if [[ "${1:-}" == "--print-build-targets" ]]; then
     printf '%s\n' "${play_targets[@]}"
