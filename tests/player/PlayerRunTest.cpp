@@ -464,7 +464,9 @@ TEST_F(PlayerRunTest, TheFocusBoxIsOrangeOnEveryScreenWithAFocus) {
     };
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.scene);
-        if (*screen.open) ASSERT_TRUE(host->openScreen(screen.open));
+        if (*screen.open) {
+            ASSERT_TRUE(host->openScreen(screen.open));
+        }
         ticks(int(screen.seconds * 60));
         ASSERT_EQ(runningName(), screen.scene);
         host->keyPressed(SDLK_RIGHT);  // the focus moves; the box follows within a frame
