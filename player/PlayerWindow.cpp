@@ -126,9 +126,22 @@ bool PlayerWindow::open(const std::string& title, int width, int height, Rendere
             return false;
         }
         SDL_GL_MakeCurrent(window_, glContext_);
-        SDL_GL_SetSwapInterval(1);
-        SDL_SetWindowMinimumSize(window_, 320, 240);
-        return true;
+        if (engine::GlesBackend::createForCurrentContext(width, height)) {
+            SDL_GL_SetSwapInterval(1);
+            SDL_SetWindowMinimumSize(window_, 320, 240);
+            return true;
+        }
+        // A context the engine cannot draw with (no ES 2 shaders, say) would leave the window
+        // black: the game is played in the software window instead.
+        std::fprintf(stderr,
+                     "wheelora-player: the engine cannot draw with this window's OpenGL ES "
+                     "context; drawing in software\n");
+        SDL_GL_MakeCurrent(window_, nullptr);
+        SDL_GL_DeleteContext(glContext_);
+        glContext_ = nullptr;
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        kind_ = Renderer::Software;
     }
     width_ = width;
     height_ = height + kStatusHeight;
