@@ -406,7 +406,9 @@ inline void prefetchDrawData(const void* d) {
 void Node::visit(RenderContext& ctx) {
     if (!visible_) return;
     sortChildrenIfNeeded();
-    const RenderContext::State saved = ctx.state();
+    RenderContext::State saved;  // read field by field, as setState() writes it
+    saved.transform = ctx.transform();
+    saved.opacity = ctx.opacity();
     RenderContext::State mine;
     mine.transform = saved.transform.after(nodeToParentTransform());
     mine.opacity = (parent_ && parent_->cascadeOpacity_)
