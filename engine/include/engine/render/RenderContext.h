@@ -30,8 +30,13 @@ class RenderContext {
     std::uint8_t opacity() const { return state_.opacity; }
     // The whole current state.
     const State& state() const { return state_; }
-    // Replaces the current state (the walk does this on the way down and back up).
-    void setState(const State& s) { state_ = s; }
+    // Replaces the current state (the walk does this on the way down and back up). Field by
+    // field, as Node::visit reads it back: a child reading the state just written in other
+    // widths waits for the stores to reach the cache.
+    void setState(const State& s) {
+        state_.transform = s.transform;
+        state_.opacity = s.opacity;
+    }
 
     // Draws a quad whose corners are in the current node's space: they are transformed to world
     // space here. Nothing happens without a backend.
