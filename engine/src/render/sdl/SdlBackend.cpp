@@ -30,6 +30,7 @@ using sdl::TextureState;
 struct SdlBackend::TextureEntry {
     SDL_Texture* texture = nullptr;  // null when SDL refused it (logged once per version)
     bool opaque = false;             // every pixel has alpha 255
+    bool premultiplied = false;      // made from premultiplied pixels (divided back to straight)
     TextureState state;
     sdl::PrescaleSlot prescale;
     // Opaque interiors of source rectangles copied unscaled, by rectangle (found on first use).
@@ -91,6 +92,26 @@ OpaqueInterior::Box targetInterior(SDL_Renderer* r, int w, int h) {
 
 bool validSize(int w, int h) {
     return w > 0 && h > 0 && w <= Texture::kMaxSide && h <= Texture::kMaxSide;
+}
+
+// The byte order of kFormat's pixels in memory.
+constexpr PixelStore::Order kOrder = PixelStore::Order::Bgra;
+static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "ARGB8888 is BGRA bytes on little-endian machines");
+
+// SDL blends straight alpha only: divides the colour of premultiplied w x h pixels back out.
+void straighten(void* px, int pitch, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(px) +
+                                              std::size_t(y) * std::size_t(pitch));
+        for (int x = 0; x < w; ++x) {
+            const Uint32 v = row[x], a = v >> 24;
+            if (a == 255) continue;
+            auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+            row[x] =
+                a == 0 ? 0
+                       : a << 24 | un(v >> 16 & 0xff) << 16 | un(v >> 8 & 0xff) << 8 | un(v & 0xff);
+        }
+    }
 }
 
 }  // namespace
@@ -174,6 +195,7 @@ void SdlBackend::dropWorkTextures() {
 }
 
 SdlBackend::~SdlBackend() {
+    if (PixelStore::current() == this) PixelStore::setCurrent(nullptr);
     releaseAllTextures();
     dropWorkTextures();
     if (target_) SDL_DestroyTexture(target_);
@@ -202,7 +224,7 @@ SdlBackend::TextureEntry* SdlBackend::entryFor(const Texture* t) {
     TextureEntry* entry = nullptr;
     if (t->backendOwner() == this) {
         entry = static_cast<TextureEntry*>(t->backendHandle());
-        if (t->backendVersion() == t->version()) {
+        if (t->backendVersion() == t->version() && entry->premultiplied == t->isPremultiplied()) {
             if (t->hasPixels()) t->releasePixels();  // read again meanwhile; the copy is here
             return entry;
         }
@@ -230,44 +252,82 @@ SdlBackend::TextureEntry* SdlBackend::entryFor(const Texture* t) {
                                            t->width(), t->height());
     entry->state = TextureState();
     entry->opaque = t->isOpaque();
-    const std::vector<std::uint8_t>& px = t->pixels();
-    bool ok = entry->texture != nullptr &&
-              px.size() == std::size_t(t->width()) * std::size_t(t->height()) * 4;
-    void* dst = nullptr;
-    int pitch = 0;
-    if (ok) ok = SDL_LockTexture(entry->texture, nullptr, &dst, &pitch) == 0;
-    if (ok) {
-        ok = SDL_ConvertPixels(t->width(), t->height(), SDL_PIXELFORMAT_RGBA32, px.data(),
-                               t->width() * 4, kFormat, dst, pitch) == 0;
-        if (ok && t->isPremultiplied() && !entry->opaque) {
-            // SDL blends straight alpha only: divide the colour back out.
-            for (int y = 0; y < t->height(); ++y) {
-                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst) +
-                                                      std::size_t(y) * std::size_t(pitch));
-                for (int x = 0; x < t->width(); ++x) {
-                    const Uint32 v = row[x], a = v >> 24;
-                    if (a == 255) continue;
-                    auto un = [a](Uint32 c) {
-                        return std::min<Uint32>(255, (c * 255 + a / 2) / a);
-                    };
-                    row[x] = a == 0 ? 0
-                                    : a << 24 | un(v >> 16 & 0xff) << 16 | un(v >> 8 & 0xff) << 8 |
-                                          un(v & 0xff);
-                }
-            }
-        }
-        SDL_UnlockTexture(entry->texture);
-    }
-    if (!ok) {
+    if (!entry->texture || !fill(*entry, *t)) {
         log("SdlBackend: cannot make an SDL texture of '%s' (%d x %d): %s", t->getName().c_str(),
-            t->width(), t->height(), px.empty() ? "its pixels cannot be read" : SDL_GetError());
+            t->width(), t->height(), entry->texture ? "its pixels cannot be read" : SDL_GetError());
         if (entry->texture) SDL_DestroyTexture(entry->texture);
         entry->texture = nullptr;
     } else {
         t->releasePixels();  // the SDL texture is the copy now
     }
-    t->setBackendSlot(this, entry, t->version(), &SdlBackend::releaseTexture);
+    t->setBackendSlot(this, entry, t->version(), &SdlBackend::releaseTexture,
+                      software_ ? &SdlBackend::readTexture : nullptr);
     return entry;
+}
+
+bool SdlBackend::fill(TextureEntry& e, const Texture& t) {
+    void* dst = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(e.texture, nullptr, &dst, &pitch) != 0) return false;
+    // The texture's own pixels, or its file decoded straight into the SDL texture's memory.
+    const bool ok = t.writePixels(Span{static_cast<std::uint8_t*>(dst), pitch, kOrder});
+    e.premultiplied = t.isPremultiplied();
+    if (ok && e.premultiplied && !e.opaque) straighten(dst, pitch, t.width(), t.height());
+    SDL_UnlockTexture(e.texture);
+    return ok;
+}
+
+PixelStore* SdlBackend::pixelStore() {
+    return software_ ? this : nullptr;
+}
+
+bool SdlBackend::lend(const Texture& t, Span& span) {
+    if (!software_ || t.backendHandle()) return false;
+    auto* entry = new TextureEntry();
+    entry->texture =
+        SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STREAMING, t.width(), t.height());
+    void* px = nullptr;
+    int pitch = 0;
+    if (!entry->texture || SDL_LockTexture(entry->texture, nullptr, &px, &pitch) != 0) {
+        if (entry->texture) SDL_DestroyTexture(entry->texture);
+        delete entry;
+        return false;  // the loader decodes into the texture's own pixels instead
+    }
+    textures_.insert(&t);
+    t.setBackendSlot(this, entry, t.version(), &SdlBackend::releaseTexture,
+                     &SdlBackend::readTexture);
+    span = Span{static_cast<std::uint8_t*>(px), pitch, kOrder};
+    return true;
+}
+
+void SdlBackend::settle(const Texture& t, bool ok) {
+    if (t.backendOwner() != this) return;
+    auto* entry = static_cast<TextureEntry*>(t.backendHandle());
+    if (ok) {
+        entry->opaque = t.isOpaque();
+        entry->premultiplied = t.isPremultiplied();
+        if (entry->premultiplied && !entry->opaque) {
+            void* px = nullptr;
+            int pitch = 0;
+            // Still locked: SDL's software renderer hands the same surface again.
+            if (SDL_LockTexture(entry->texture, nullptr, &px, &pitch) == 0)
+                straighten(px, pitch, t.width(), t.height());
+        }
+    }
+    SDL_UnlockTexture(entry->texture);
+    if (!ok) t.releaseBackendSlot();
+}
+
+bool SdlBackend::readTexture(void* owner, void* handle, Span& span) {
+    (void)owner;
+    auto* entry = static_cast<TextureEntry*>(handle);
+    void* px = nullptr;
+    int pitch = 0;
+    // A software renderer's texture is its surface: locking hands out the pixels themselves.
+    if (!entry->texture || SDL_LockTexture(entry->texture, nullptr, &px, &pitch) != 0) return false;
+    SDL_UnlockTexture(entry->texture);
+    span = Span{static_cast<std::uint8_t*>(px), pitch, kOrder};
+    return true;
 }
 
 void SdlBackend::beginFrame() {
