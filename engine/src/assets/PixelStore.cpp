@@ -39,7 +39,7 @@ void PixelStore::writeRgba(const Span& span, const std::uint8_t* rgba, int srcPi
         const std::uint8_t* from = rgba + std::size_t(y) * std::size_t(srcPitch);
         std::uint8_t* to = span.pixels + std::size_t(y) * std::size_t(span.pitch);
         if (span.order == Order::Rgba)
-            std::memcpy(to, from, std::size_t(w) * 4);
+            std::memmove(to, from, std::size_t(w) * 4);  // may run in place, from a little ahead
         else
             swapRedBlue(to, from, w);
     }

@@ -533,6 +533,76 @@ bool decodePvr(const unsigned char* p, std::size_t n, const std::string& name, P
 
 }  // namespace
 
+// How inflateInPlace ended.
+enum class InPlace { NotTaken, Decoded, Failed };
+
+// A PVR 3 file of RGBA8888 rows from the top and nothing else (one level, face and surface) is
+// inflated whole, header first, into the memory `into` lends (asked for the whole length), and its
+// pixels then moved up over the header in place: the picture touches no other buffer. NotTaken
+// when the file is of another kind, the memory is not lent whole or the stream does not inflate
+// cleanly: the caller then decodes it the usual way, which names any fault.
+InPlace inflateInPlace(const unsigned char* in, std::size_t inLen, std::uint32_t length,
+                       const std::string& name, PvrCcz::Image& out,
+                       const PixelStore::Destination& into) {
+    constexpr std::uint64_t kRgba8888 = 0x0808080861626772ull;
+    constexpr std::size_t kHeadLook = kPvrHeader + 4096;  // the header and a short metadata block
+    // The header through zlib: a few kilobytes at most.
+    std::vector<std::uint8_t> head(std::min<std::size_t>(length, kHeadLook));
+    if (inLen > UINT_MAX) return InPlace::NotTaken;
+    z_stream zs;
+    std::memset(&zs, 0, sizeof zs);
+    if (inflateInit(&zs) != Z_OK) return InPlace::NotTaken;
+    zs.next_in = const_cast<Bytef*>(in);
+    zs.avail_in = uInt(inLen);
+    zs.next_out = head.data();
+    zs.avail_out = uInt(head.size());
+    inflate(&zs, Z_NO_FLUSH);
+    const bool whole = zs.avail_out == 0;
+    inflateEnd(&zs);
+    if (!whole) return InPlace::NotTaken;
+    const unsigned char* p = head.data();
+    if (!isPvr3(p, head.size()) || le64(p + 8) != kRgba8888) return InPlace::NotTaken;
+    const std::uint32_t channelType = le32(p + 20), h = le32(p + 24), w = le32(p + 28);
+    const std::uint32_t metaSize = le32(p + 48);
+    if ((channelType != 0 && channelType != 2) || le32(p + 32) != 1 || le32(p + 36) != 1 ||
+        le32(p + 40) != 1 || le32(p + 44) != 1 || metaSize > head.size() - kPvrHeader)
+        return InPlace::NotTaken;
+    if (w == 0 || h == 0 || w > std::uint32_t(Texture::kMaxSide) ||
+        h > std::uint32_t(Texture::kMaxSide) ||
+        std::uint64_t(w) * h > std::uint64_t(Texture::kMaxPixels))
+        return InPlace::NotTaken;
+    const std::size_t dataAt = kPvrHeader + metaSize;
+    if (length != dataAt + std::size_t(w) * h * 4) return InPlace::NotTaken;
+    // A short stream cannot give that much: it is not worth the memory (the caller says why).
+    if (inLen <= (SIZE_MAX - (std::size_t{64} << 10)) / kDeflateMaxRatio &&
+        inLen * kDeflateMaxRatio + (std::size_t{64} << 10) < length)
+        return InPlace::NotTaken;
+    for (std::size_t at = kPvrHeader, end = dataAt; end - at >= 12;) {
+        const std::uint32_t fourcc = le32(p + at), key = le32(p + at + 4);
+        const std::uint32_t size = le32(p + at + 8);
+        at += 12;
+        if (size > end - at) break;
+        if (fourcc == kPvr3Magic && key == 3 && size >= 2 && p[at + 1] != 0)
+            return InPlace::NotTaken;  // rows run upward: not movable in place
+        at += size;
+    }
+    PixelStore::Span span;
+    span.bytes = length;
+    if (!into(int(w), int(h), span) || span.bytes < length ||
+        std::size_t(span.pitch) != std::size_t(w) * 4)
+        return InPlace::NotTaken;
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    if (!d) return InPlace::NotTaken;
+    std::size_t used = 0, given = 0;
+    const libdeflate_result rc =
+        libdeflate_zlib_decompress_ex(d, in, inLen, span.pixels, length, &used, &given);
+    libdeflate_free_decompressor(d);
+    if (rc != LIBDEFLATE_SUCCESS || given != length) return InPlace::NotTaken;
+    // The rows move up over the header (each row's source lies ahead of where it goes).
+    return decodePvr(span.pixels, length, name, out, nullptr, nullptr, into) ? InPlace::Decoded
+                                                                             : InPlace::Failed;
+}
+
 bool PvrCcz::looksLikePvr(const std::string& bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
@@ -590,6 +660,15 @@ bool PvrCcz::decode(const std::string& bytes, const std::string& name, Image& ou
             }
             return true;
         };
+        if (into) {
+            const InPlace done =
+                inflateInPlace(p + kCczHeader, n - kCczHeader, length, name, out, into);
+            if (done == InPlace::Decoded) return true;
+            if (done == InPlace::Failed) {
+                out = Image();
+                return false;
+            }
+        }
         std::vector<std::uint8_t> pvr;
         if (!inflateExact(p + kCczHeader, n - kCczHeader, length, name, pvr, kPvrHeader, honest))
             return false;

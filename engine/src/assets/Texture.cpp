@@ -100,7 +100,7 @@ bool Texture::writePixels(const PixelStore::Span& span) const {
     bool premultiplied = false, intoSpan = false;
     std::vector<uint8_t> rgba;
     const PixelStore::Destination into = [&](int dw, int dh, PixelStore::Span& out) {
-        if (dw != width_ || dh != height_) return false;  // judged below
+        if (dw != width_ || dh != height_ || out.bytes > span.bytes) return false;  // judged below
         out = span;
         intoSpan = true;
         return true;

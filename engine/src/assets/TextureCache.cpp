@@ -230,9 +230,10 @@ Texture* TextureCache::addImage(const std::string& name) {
     const PixelStore::Destination into = [&](int dw, int dh, PixelStore::Span& span) {
         if (!lent) {
             RefPtr<Texture> made = Texture::createUnfilled(dw, dh, false, name);
+            lentSpan.bytes = span.bytes;
             if (!made || !store->lend(*made, lentSpan)) return false;
             lent = made;
-        } else if (dw != lent->width() || dh != lent->height()) {
+        } else if (dw != lent->width() || dh != lent->height() || span.bytes > lentSpan.bytes) {
             return false;
         }
         span = lentSpan;

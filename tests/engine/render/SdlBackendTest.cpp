@@ -605,6 +605,21 @@ TEST_F(SdlBackendTest, PicturesDecodeIntoTheSdlTextureAndBrokenFilesOnlyLog) {
             for (int c = 0; c < 4; ++c)
                 EXPECT_TRUE(same(shot.at(10 + c, 2 + r), r == 1 && c == 3 ? kBlack : picture(r, c)))
                     << "row " << r << " col " << c;
+        // Turned (SDL's geometry, through a pre-drawn copy), texel for texel as the same picture
+        // held in memory.
+        RefPtr<Texture> twin = Texture::createWithRgba(4, 2, sheet.px, false, "twin");
+        auto turned = [&](const Texture* which) {
+            Quad q = quad(which, 0, 0, 1, 1, Color4B{255, 255, 255, 255});
+            const Vec2 at[4] = {Vec2(20, 20), Vec2(48, 30), Vec2(14, 36), Vec2(42, 46)};
+            for (int i = 0; i < 4; ++i) q.pos[i] = at[i];
+            backend_->beginFrame();
+            backend_->drawQuad(q);
+            backend_->endFrame();
+            return snapshot();
+        };
+        const Shot lent = turned(t), inMemory = turned(twin.get());
+        EXPECT_FALSE(same(lent.at(31, 64 - 33), kBlack));  // drawn at all
+        EXPECT_EQ(lent.px, inMemory.px);
         EXPECT_TRUE(Log::lines().empty());
     }
 

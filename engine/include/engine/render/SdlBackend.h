@@ -175,6 +175,8 @@ class SdlBackend : public RenderBackend, public PixelStore {
     // mirrors a flipped copy; false when SDL cannot read or write them.
     bool mirrorTarget(int w, int h, int flip);
     void drawGeometry(SDL_Texture* tex, const Vec2 p[4], const Vec2 uv[4], const Color4B& c);
+    // The same for e's SDL texture, whose rows may run past the picture's.
+    void drawGeometry(const TextureEntry& e, const Vec2 p[4], const Vec2 uv[4], const Color4B& c);
     // The pre-drawn copy for key, of dw x dh pixels, made by draw (into a clear target of that
     // size) once the key has been drawn in enough recent frames; null when the quad is to be
     // drawn as it is.

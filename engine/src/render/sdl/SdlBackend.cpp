@@ -31,6 +31,8 @@ struct SdlBackend::TextureEntry {
     SDL_Texture* texture = nullptr;  // null when SDL refused it (logged once per version)
     bool opaque = false;             // every pixel has alpha 255
     bool premultiplied = false;      // made from premultiplied pixels (divided back to straight)
+    int height = 0;                  // the picture's rows
+    int rows = 0;  // the SDL texture's: more than the picture's when a file was inflated whole
     TextureState state;
     sdl::PrescaleSlot prescale;
     // Opaque interiors of source rectangles copied unscaled, by rectangle (found on first use).
@@ -247,9 +249,12 @@ SdlBackend::TextureEntry* SdlBackend::entryFor(const Texture* t) {
             entry->texture = nullptr;
         }
     }
-    if (!entry->texture)
+    if (!entry->texture) {
         entry->texture = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STREAMING,
                                            t->width(), t->height());
+        entry->rows = t->height();
+    }
+    entry->height = t->height();
     entry->state = TextureState();
     entry->opaque = t->isOpaque();
     if (!entry->texture || !fill(*entry, *t)) {
@@ -270,7 +275,8 @@ bool SdlBackend::fill(TextureEntry& e, const Texture& t) {
     int pitch = 0;
     if (SDL_LockTexture(e.texture, nullptr, &dst, &pitch) != 0) return false;
     // The texture's own pixels, or its file decoded straight into the SDL texture's memory.
-    const bool ok = t.writePixels(Span{static_cast<std::uint8_t*>(dst), pitch, kOrder});
+    const bool ok = t.writePixels(Span{static_cast<std::uint8_t*>(dst), pitch, kOrder,
+                                       std::size_t(pitch) * std::size_t(e.rows)});
     e.premultiplied = t.isPremultiplied();
     if (ok && e.premultiplied && !e.opaque) straighten(dst, pitch, t.width(), t.height());
     SDL_UnlockTexture(e.texture);
@@ -283,12 +289,20 @@ PixelStore* SdlBackend::pixelStore() {
 
 bool SdlBackend::lend(const Texture& t, Span& span) {
     if (!software_ || t.backendHandle()) return false;
+    // Rows past the picture's when more memory is asked for: a file inflated whole into the
+    // texture, its header first, before its pixels are moved up into place.
+    const std::size_t row = std::size_t(t.width()) * 4;
+    const std::size_t asked = std::max(span.bytes, row * std::size_t(t.height()));
+    if (asked / row + 1 > std::size_t(Texture::kMaxSide)) return false;
     auto* entry = new TextureEntry();
+    entry->rows = int((asked + row - 1) / row);
+    entry->height = t.height();
     entry->texture =
-        SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STREAMING, t.width(), t.height());
+        SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STREAMING, t.width(), entry->rows);
     void* px = nullptr;
     int pitch = 0;
-    if (!entry->texture || SDL_LockTexture(entry->texture, nullptr, &px, &pitch) != 0) {
+    if (!entry->texture || SDL_LockTexture(entry->texture, nullptr, &px, &pitch) != 0 ||
+        std::size_t(pitch) != row) {
         if (entry->texture) SDL_DestroyTexture(entry->texture);
         delete entry;
         return false;  // the loader decodes into the texture's own pixels instead
@@ -296,7 +310,8 @@ bool SdlBackend::lend(const Texture& t, Span& span) {
     textures_.insert(&t);
     t.setBackendSlot(this, entry, t.version(), &SdlBackend::releaseTexture,
                      &SdlBackend::readTexture);
-    span = Span{static_cast<std::uint8_t*>(px), pitch, kOrder};
+    span = Span{static_cast<std::uint8_t*>(px), pitch, kOrder,
+                std::size_t(pitch) * std::size_t(entry->rows)};
     return true;
 }
 
@@ -306,12 +321,17 @@ void SdlBackend::settle(const Texture& t, bool ok) {
     if (ok) {
         entry->opaque = t.isOpaque();
         entry->premultiplied = t.isPremultiplied();
-        if (entry->premultiplied && !entry->opaque) {
-            void* px = nullptr;
-            int pitch = 0;
-            // Still locked: SDL's software renderer hands the same surface again.
-            if (SDL_LockTexture(entry->texture, nullptr, &px, &pitch) == 0)
+        void* px = nullptr;
+        int pitch = 0;
+        // Still locked: SDL's software renderer hands the same surface again.
+        if (SDL_LockTexture(entry->texture, nullptr, &px, &pitch) == 0) {
+            if (entry->premultiplied && !entry->opaque)
                 straighten(px, pitch, t.width(), t.height());
+            // Rows past the picture repeat its last one, so no sample past its edge differs.
+            auto* bytes = static_cast<std::uint8_t*>(px);
+            const std::size_t p = std::size_t(pitch);
+            for (int y = t.height(); y < entry->rows; ++y)
+                std::memcpy(bytes + std::size_t(y) * p, bytes + std::size_t(t.height() - 1) * p, p);
         }
     }
     SDL_UnlockTexture(entry->texture);
@@ -326,7 +346,8 @@ bool SdlBackend::readTexture(void* owner, void* handle, Span& span) {
     // A software renderer's texture is its surface: locking hands out the pixels themselves.
     if (!entry->texture || SDL_LockTexture(entry->texture, nullptr, &px, &pitch) != 0) return false;
     SDL_UnlockTexture(entry->texture);
-    span = Span{static_cast<std::uint8_t*>(px), pitch, kOrder};
+    span = Span{static_cast<std::uint8_t*>(px), pitch, kOrder,
+                std::size_t(pitch) * std::size_t(entry->rows)};
     return true;
 }
 
@@ -404,7 +425,7 @@ bool SdlBackend::copyTurned(TextureEntry& e, const Vec2 p[4], const Vec2 uv[4], 
         Vec2 at[4];
         for (int i = 0; i < 4; ++i) at[i] = Vec2(float(ix[i] - x0), float(iy[i] - y0));
         e.state.apply(e.texture, SDL_BLENDMODE_NONE, Color4B{255, 255, 255, 255});
-        drawGeometry(e.texture, at, uv, Color4B{255, 255, 255, 255});
+        drawGeometry(e, at, uv, Color4B{255, 255, 255, 255});
         --geometry_;
         return true;
     };
@@ -481,7 +502,7 @@ void SdlBackend::drawQuad(const Quad& q) {
     flushClear();
     if (prescaling_ && copyTurned(*e, p, uv, c, mode)) return;
     e->state.apply(e->texture, blends && e->opaque ? SDL_BLENDMODE_NONE : mode, c);
-    drawGeometry(e->texture, p, uv, c);
+    drawGeometry(*e, p, uv, c);
 }
 
 bool SdlBackend::copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4], const Vec2 uv[4],
@@ -666,6 +687,24 @@ bool SdlBackend::mirrorTarget(int w, int h, int flip) {
                              px.data() + std::size_t(y + 1) * std::size_t(w),
                              px.data() + std::size_t(h - 1 - y) * std::size_t(w));
     return SDL_UpdateTexture(SDL_GetRenderTarget(renderer_), nullptr, px.data(), w * 4) == 0;
+}
+
+void SdlBackend::drawGeometry(const TextureEntry& e, const Vec2 p[4], const Vec2 uv[4],
+                              const Color4B& c) {
+    if (e.rows == e.height) {
+        drawGeometry(e.texture, p, uv, c);
+        return;
+    }
+    // Taller than the picture: v is scaled to the SDL texture's rows, rounded up so that SDL,
+    // which multiplies back and truncates to a texel, meets the same row as for the picture.
+    Vec2 scaled[4];
+    for (int i = 0; i < 4; ++i) {
+        const float want = uv[i].y * float(e.height);
+        float v = float(double(want) / double(e.rows));
+        while (v * float(e.rows) < want) v = std::nextafter(v, 2.0f);
+        scaled[i] = Vec2(uv[i].x, v);
+    }
+    drawGeometry(e.texture, p, scaled, c);
 }
 
 void SdlBackend::drawGeometry(SDL_Texture* tex, const Vec2 p[4], const Vec2 uv[4],
