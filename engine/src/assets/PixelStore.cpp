@@ -1,5 +1,6 @@
 #include "engine/assets/PixelStore.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine {
@@ -11,16 +12,25 @@ PixelStore*& currentStore() {
     return store;
 }
 
-// Swaps the first and third byte of each of n four-byte pixels (RGBA <-> BGRA), from src to dst
-// (which may be the same memory).
+// Swaps the first and third byte of each of n four-byte pixels (RGBA <-> BGRA), from src to dst,
+// which may be the same memory or lie before src: a block is read whole before it is written.
 void swapRedBlue(std::uint8_t* dst, const std::uint8_t* src, int n) {
-    for (int x = 0; x < n; ++x, src += 4, dst += 4) {
-        std::uint32_t v;
-        std::memcpy(&v, src, 4);
-        // Little- or big-endian alike: keep bytes 1 and 3, exchange bytes 0 and 2.
-        const std::uint8_t* b = reinterpret_cast<const std::uint8_t*>(&v);
-        const std::uint8_t out[4] = {b[2], b[1], b[0], b[3]};
-        std::memcpy(dst, out, 4);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    constexpr std::uint32_t kKeep = 0x00ff00ffu;  // bytes 1 and 3
+    constexpr int kLow = 8, kHigh = 24;
+#else
+    constexpr std::uint32_t kKeep = 0xff00ff00u;
+    constexpr int kLow = 0, kHigh = 16;
+#endif
+    constexpr int kBlock = 16;
+    std::uint32_t v[kBlock] = {};
+    for (int x = 0; x < n; x += kBlock) {
+        const int count = std::min(kBlock, n - x);
+        std::memcpy(v, src + std::size_t(x) * 4, std::size_t(count) * 4);
+        for (int i = 0; i < kBlock; ++i)
+            v[i] = (v[i] & kKeep) | (((v[i] >> kLow) & 0xffu) << kHigh) |
+                   (((v[i] >> kHigh) & 0xffu) << kLow);
+        std::memcpy(dst + std::size_t(x) * 4, v, std::size_t(count) * 4);
     }
 }
 
