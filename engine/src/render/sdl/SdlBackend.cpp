@@ -293,9 +293,10 @@ bool SdlBackend::lend(const Texture& t, Span& span) {
     // texture, its header first, before its pixels are moved up into place.
     const std::size_t row = std::size_t(t.width()) * 4;
     const std::size_t asked = std::max(span.bytes, row * std::size_t(t.height()));
-    if (asked / row + 1 > std::size_t(Texture::kMaxSide)) return false;
+    const std::size_t rows = (asked + row - 1) / row;
+    if (rows > std::size_t(Texture::kMaxSide)) return false;  // decoded the usual way instead
     auto* entry = new TextureEntry();
-    entry->rows = int((asked + row - 1) / row);
+    entry->rows = int(rows);
     entry->height = t.height();
     entry->texture =
         SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STREAMING, t.width(), entry->rows);
