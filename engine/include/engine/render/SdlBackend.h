@@ -6,7 +6,9 @@
 // (View::designToPixelTransform(), read when each frame begins). Each engine Texture gets one SDL
 // texture, made on first use and uploaded again when the texture's version changes; it is freed
 // when the Texture dies or the backend does. Once uploaded, a texture read from a file lets its
-// own pixels go (it reads them again if they are wanted), so each picture is held once. A quad
+// own pixels go (it reads them again if they are wanted), so each picture is held once; with the
+// software renderer a picture loaded while this backend is the director's is decoded straight
+// into its SDL texture's surface (PixelStore), so it never has a second copy at all. A quad
 // that stays axis-aligned on screen is drawn as a copy, anything else as geometry with one colour
 // on all four vertices, which keeps SDL on its fast paths.
 //
@@ -44,6 +46,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/assets/PixelStore.h"
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
 #include "engine/base/Vec2.h"
@@ -71,7 +74,7 @@ struct PrescaleKey;
 struct TextureState;
 }  // namespace sdl
 
-class SdlBackend : public RenderBackend {
+class SdlBackend : public RenderBackend, public PixelStore {
   public:
     // The most bytes the pre-scaled copies may hold together.
     static constexpr std::size_t kPrescaleBudgetBytes = std::size_t{16} << 20;
@@ -103,6 +106,14 @@ class SdlBackend : public RenderBackend {
     // Returns false and logs one line naming the path when the pixels cannot be read or the file
     // cannot be written.
     bool saveSnapshot(const std::string& pngPath) override;
+    // This backend, when SDL's software renderer draws (its textures are surfaces in memory, so
+    // pictures are decoded straight into them); null otherwise.
+    PixelStore* pixelStore() override;
+    // Makes the SDL texture of texture and lends its surface (ARGB8888: BGRA bytes); false when
+    // it is not the software renderer's or SDL refuses.
+    bool lend(const Texture& texture, Span& span) override;
+    // Keeps the lent texture as this backend's copy (ok) or frees it.
+    void settle(const Texture& texture, bool ok) override;
 
     // Changes the drawing size (and a window's size); the SDL textures are made again on use.
     // Returns false (logged) when the size is outside 1..8192 or SDL refuses.
@@ -143,6 +154,9 @@ class SdlBackend : public RenderBackend {
     TextureEntry* entryFor(const Texture* texture);
     void releaseAllTextures();
     static void releaseTexture(void* owner, void* handle, const Texture* texture);
+    static bool readTexture(void* owner, void* handle, Span& span);
+    // Locks e's SDL texture and writes t's pixels into it (straightened when premultiplied).
+    bool fill(TextureEntry& e, const Texture& t);
     // Draws an axis-aligned textured quad as a copy (perhaps turned or flipped); false when its
     // texels do not form a whole rectangle, so geometry must draw it.
     bool copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4], const Vec2 uv[4],
@@ -161,6 +175,8 @@ class SdlBackend : public RenderBackend {
     // mirrors a flipped copy; false when SDL cannot read or write them.
     bool mirrorTarget(int w, int h, int flip);
     void drawGeometry(SDL_Texture* tex, const Vec2 p[4], const Vec2 uv[4], const Color4B& c);
+    // The same for e's SDL texture, whose rows may run past the picture's.
+    void drawGeometry(const TextureEntry& e, const Vec2 p[4], const Vec2 uv[4], const Color4B& c);
     // The pre-drawn copy for key, of dw x dh pixels, made by draw (into a clear target of that
     // size) once the key has been drawn in enough recent frames; null when the quad is to be
     // drawn as it is.

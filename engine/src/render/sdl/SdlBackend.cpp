@@ -30,6 +30,9 @@ using sdl::TextureState;
 struct SdlBackend::TextureEntry {
     SDL_Texture* texture = nullptr;  // null when SDL refused it (logged once per version)
     bool opaque = false;             // every pixel has alpha 255
+    bool premultiplied = false;      // made from premultiplied pixels (divided back to straight)
+    int height = 0;                  // the picture's rows
+    int rows = 0;  // the SDL texture's: more than the picture's when a file was inflated whole
     TextureState state;
     sdl::PrescaleSlot prescale;
     // Opaque interiors of source rectangles copied unscaled, by rectangle (found on first use).
@@ -91,6 +94,26 @@ OpaqueInterior::Box targetInterior(SDL_Renderer* r, int w, int h) {
 
 bool validSize(int w, int h) {
     return w > 0 && h > 0 && w <= Texture::kMaxSide && h <= Texture::kMaxSide;
+}
+
+// The byte order of kFormat's pixels in memory.
+constexpr PixelStore::Order kOrder = PixelStore::Order::Bgra;
+static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "ARGB8888 is BGRA bytes on little-endian machines");
+
+// SDL blends straight alpha only: divides the colour of premultiplied w x h pixels back out.
+void straighten(void* px, int pitch, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(px) +
+                                              std::size_t(y) * std::size_t(pitch));
+        for (int x = 0; x < w; ++x) {
+            const Uint32 v = row[x], a = v >> 24;
+            if (a == 255) continue;
+            auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+            row[x] =
+                a == 0 ? 0
+                       : a << 24 | un(v >> 16 & 0xff) << 16 | un(v >> 8 & 0xff) << 8 | un(v & 0xff);
+        }
+    }
 }
 
 }  // namespace
@@ -174,6 +197,7 @@ void SdlBackend::dropWorkTextures() {
 }
 
 SdlBackend::~SdlBackend() {
+    if (PixelStore::current() == this) PixelStore::setCurrent(nullptr);
     releaseAllTextures();
     dropWorkTextures();
     if (target_) SDL_DestroyTexture(target_);
@@ -202,7 +226,7 @@ SdlBackend::TextureEntry* SdlBackend::entryFor(const Texture* t) {
     TextureEntry* entry = nullptr;
     if (t->backendOwner() == this) {
         entry = static_cast<TextureEntry*>(t->backendHandle());
-        if (t->backendVersion() == t->version()) {
+        if (t->backendVersion() == t->version() && entry->premultiplied == t->isPremultiplied()) {
             if (t->hasPixels()) t->releasePixels();  // read again meanwhile; the copy is here
             return entry;
         }
@@ -225,49 +249,107 @@ SdlBackend::TextureEntry* SdlBackend::entryFor(const Texture* t) {
             entry->texture = nullptr;
         }
     }
-    if (!entry->texture)
+    if (!entry->texture) {
         entry->texture = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STREAMING,
                                            t->width(), t->height());
+        entry->rows = t->height();
+    }
+    entry->height = t->height();
     entry->state = TextureState();
     entry->opaque = t->isOpaque();
-    const std::vector<std::uint8_t>& px = t->pixels();
-    bool ok = entry->texture != nullptr &&
-              px.size() == std::size_t(t->width()) * std::size_t(t->height()) * 4;
-    void* dst = nullptr;
-    int pitch = 0;
-    if (ok) ok = SDL_LockTexture(entry->texture, nullptr, &dst, &pitch) == 0;
-    if (ok) {
-        ok = SDL_ConvertPixels(t->width(), t->height(), SDL_PIXELFORMAT_RGBA32, px.data(),
-                               t->width() * 4, kFormat, dst, pitch) == 0;
-        if (ok && t->isPremultiplied() && !entry->opaque) {
-            // SDL blends straight alpha only: divide the colour back out.
-            for (int y = 0; y < t->height(); ++y) {
-                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst) +
-                                                      std::size_t(y) * std::size_t(pitch));
-                for (int x = 0; x < t->width(); ++x) {
-                    const Uint32 v = row[x], a = v >> 24;
-                    if (a == 255) continue;
-                    auto un = [a](Uint32 c) {
-                        return std::min<Uint32>(255, (c * 255 + a / 2) / a);
-                    };
-                    row[x] = a == 0 ? 0
-                                    : a << 24 | un(v >> 16 & 0xff) << 16 | un(v >> 8 & 0xff) << 8 |
-                                          un(v & 0xff);
-                }
-            }
-        }
-        SDL_UnlockTexture(entry->texture);
-    }
-    if (!ok) {
+    if (!entry->texture || !fill(*entry, *t)) {
         log("SdlBackend: cannot make an SDL texture of '%s' (%d x %d): %s", t->getName().c_str(),
-            t->width(), t->height(), px.empty() ? "its pixels cannot be read" : SDL_GetError());
+            t->width(), t->height(), entry->texture ? "its pixels cannot be read" : SDL_GetError());
         if (entry->texture) SDL_DestroyTexture(entry->texture);
         entry->texture = nullptr;
     } else {
         t->releasePixels();  // the SDL texture is the copy now
     }
-    t->setBackendSlot(this, entry, t->version(), &SdlBackend::releaseTexture);
+    t->setBackendSlot(this, entry, t->version(), &SdlBackend::releaseTexture,
+                      software_ ? &SdlBackend::readTexture : nullptr);
     return entry;
+}
+
+bool SdlBackend::fill(TextureEntry& e, const Texture& t) {
+    void* dst = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(e.texture, nullptr, &dst, &pitch) != 0) return false;
+    // The texture's own pixels, or its file decoded straight into the SDL texture's memory.
+    const bool ok = t.writePixels(Span{static_cast<std::uint8_t*>(dst), pitch, kOrder,
+                                       std::size_t(pitch) * std::size_t(e.rows)});
+    e.premultiplied = t.isPremultiplied();
+    if (ok && e.premultiplied && !e.opaque) straighten(dst, pitch, t.width(), t.height());
+    SDL_UnlockTexture(e.texture);
+    return ok;
+}
+
+PixelStore* SdlBackend::pixelStore() {
+    return software_ ? this : nullptr;
+}
+
+bool SdlBackend::lend(const Texture& t, Span& span) {
+    if (!software_ || t.backendHandle()) return false;
+    // Rows past the picture's when more memory is asked for: a file inflated whole into the
+    // texture, its header first, before its pixels are moved up into place.
+    const std::size_t row = std::size_t(t.width()) * 4;
+    const std::size_t asked = std::max(span.bytes, row * std::size_t(t.height()));
+    const std::size_t rows = (asked + row - 1) / row;
+    if (rows > std::size_t(Texture::kMaxSide)) return false;  // decoded the usual way instead
+    auto* entry = new TextureEntry();
+    entry->rows = int(rows);
+    entry->height = t.height();
+    entry->texture =
+        SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STREAMING, t.width(), entry->rows);
+    void* px = nullptr;
+    int pitch = 0;
+    if (!entry->texture || SDL_LockTexture(entry->texture, nullptr, &px, &pitch) != 0 ||
+        std::size_t(pitch) != row) {
+        if (entry->texture) SDL_DestroyTexture(entry->texture);
+        delete entry;
+        return false;  // the loader decodes into the texture's own pixels instead
+    }
+    textures_.insert(&t);
+    t.setBackendSlot(this, entry, t.version(), &SdlBackend::releaseTexture,
+                     &SdlBackend::readTexture);
+    span = Span{static_cast<std::uint8_t*>(px), pitch, kOrder,
+                std::size_t(pitch) * std::size_t(entry->rows)};
+    return true;
+}
+
+void SdlBackend::settle(const Texture& t, bool ok) {
+    if (t.backendOwner() != this) return;
+    auto* entry = static_cast<TextureEntry*>(t.backendHandle());
+    if (ok) {
+        entry->opaque = t.isOpaque();
+        entry->premultiplied = t.isPremultiplied();
+        void* px = nullptr;
+        int pitch = 0;
+        // Still locked: SDL's software renderer hands the same surface again.
+        if (SDL_LockTexture(entry->texture, nullptr, &px, &pitch) == 0) {
+            if (entry->premultiplied && !entry->opaque)
+                straighten(px, pitch, t.width(), t.height());
+            // Rows past the picture repeat its last one, so no sample past its edge differs.
+            auto* bytes = static_cast<std::uint8_t*>(px);
+            const std::size_t p = std::size_t(pitch);
+            for (int y = t.height(); y < entry->rows; ++y)
+                std::memcpy(bytes + std::size_t(y) * p, bytes + std::size_t(t.height() - 1) * p, p);
+        }
+    }
+    SDL_UnlockTexture(entry->texture);
+    if (!ok) t.releaseBackendSlot();
+}
+
+bool SdlBackend::readTexture(void* owner, void* handle, Span& span) {
+    (void)owner;
+    auto* entry = static_cast<TextureEntry*>(handle);
+    void* px = nullptr;
+    int pitch = 0;
+    // A software renderer's texture is its surface: locking hands out the pixels themselves.
+    if (!entry->texture || SDL_LockTexture(entry->texture, nullptr, &px, &pitch) != 0) return false;
+    SDL_UnlockTexture(entry->texture);
+    span = Span{static_cast<std::uint8_t*>(px), pitch, kOrder,
+                std::size_t(pitch) * std::size_t(entry->rows)};
+    return true;
 }
 
 void SdlBackend::beginFrame() {
@@ -344,7 +426,7 @@ bool SdlBackend::copyTurned(TextureEntry& e, const Vec2 p[4], const Vec2 uv[4], 
         Vec2 at[4];
         for (int i = 0; i < 4; ++i) at[i] = Vec2(float(ix[i] - x0), float(iy[i] - y0));
         e.state.apply(e.texture, SDL_BLENDMODE_NONE, Color4B{255, 255, 255, 255});
-        drawGeometry(e.texture, at, uv, Color4B{255, 255, 255, 255});
+        drawGeometry(e, at, uv, Color4B{255, 255, 255, 255});
         --geometry_;
         return true;
     };
@@ -421,7 +503,7 @@ void SdlBackend::drawQuad(const Quad& q) {
     flushClear();
     if (prescaling_ && copyTurned(*e, p, uv, c, mode)) return;
     e->state.apply(e->texture, blends && e->opaque ? SDL_BLENDMODE_NONE : mode, c);
-    drawGeometry(e->texture, p, uv, c);
+    drawGeometry(*e, p, uv, c);
 }
 
 bool SdlBackend::copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4], const Vec2 uv[4],
@@ -606,6 +688,24 @@ bool SdlBackend::mirrorTarget(int w, int h, int flip) {
                              px.data() + std::size_t(y + 1) * std::size_t(w),
                              px.data() + std::size_t(h - 1 - y) * std::size_t(w));
     return SDL_UpdateTexture(SDL_GetRenderTarget(renderer_), nullptr, px.data(), w * 4) == 0;
+}
+
+void SdlBackend::drawGeometry(const TextureEntry& e, const Vec2 p[4], const Vec2 uv[4],
+                              const Color4B& c) {
+    if (e.rows == e.height) {
+        drawGeometry(e.texture, p, uv, c);
+        return;
+    }
+    // Taller than the picture: v is scaled to the SDL texture's rows, rounded up so that SDL,
+    // which multiplies back and truncates to a texel, meets the same row as for the picture.
+    Vec2 scaled[4];
+    for (int i = 0; i < 4; ++i) {
+        const float want = uv[i].y * float(e.height);
+        float v = float(double(want) / double(e.rows));
+        while (v * float(e.rows) < want) v = std::nextafter(v, 2.0f);
+        scaled[i] = Vec2(uv[i].x, v);
+    }
+    drawGeometry(e.texture, p, scaled, c);
 }
 
 void SdlBackend::drawGeometry(SDL_Texture* tex, const Vec2 p[4], const Vec2 uv[4],
