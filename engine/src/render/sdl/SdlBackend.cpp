@@ -493,6 +493,20 @@ bool SdlBackend::copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4],
             scaled->state.apply(scaled->texture, mode, c);
             const SDL_FRect dst{p[2].x, p[2].y, float(dw), float(dh)};
             SDL_RenderCopyF(renderer_, scaled->texture, nullptr, &dst);
+        } else if (
+            prescaling_ && flip == 0 && (dw != src.w || dh != src.h) && dw <= width_ &&
+            dh <= height_ &&
+            (mode != SDL_BLENDMODE_NONE || !opaqueWhite(c) || dx < 0 || dy < 0 ||
+             dx + dw > width_ || dy + dh > height_) &&
+            scratch_->copyThrough(renderer_, target_, SDL_Rect{dx, dy, dw, dh}, mode, c, [&] {
+                e.state.apply(e.texture, SDL_BLENDMODE_NONE, Color4B{255, 255, 255, 255});
+                const SDL_Rect to{0, 0, dw, dh};
+                return SDL_RenderCopy(renderer_, e.texture, &src, &to) == 0;
+            })) {
+            // A scaled copy not held pre-scaled (a pop-in, a pulse): SDL blends or tints it
+            // through its per-pixel scaling blitter, several times slower than scaling unblended
+            // and blending the result unscaled, which is what it does itself, through a fresh
+            // picture of the whole scaled size, for one reaching past the target's edges.
         } else if (splits && flip == 0 && !e.opaque && dw == src.w && dh == src.h &&
                    long(src.w) * long(src.h) >= kSplitMinPixels && interiorOf(e, src).area() > 0) {
             copySplit(e.texture, e.state, src, interiorOf(e, src), dx, dy);
