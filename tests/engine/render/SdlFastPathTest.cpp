@@ -442,6 +442,58 @@ TEST_F(SdlFastPathTest, LargeMostlyOpaqueCopiesDrawTheirInteriorUnblended) {
     EXPECT_GE(backend_->splitCopiesDrawn(), 8 + 5);
 }
 
+TEST_F(SdlFastPathTest, CopiesHiddenUnderLaterUnblendedCopiesAreLeftOutWithoutChangingTheFrame) {
+    // A fanned stack of mostly opaque cards: unscaled, at a fixed scale (pre-scaled), flipped,
+    // reaching past the target's left and bottom edges, and a faded one on top that covers
+    // nothing; then the same quads with a translucent veil or a solid rectangle drawn under the
+    // last two cards, which the cards under it must be drawn before.
+    Scene* scene = Scene::create();
+    Sprite* backdrop = Sprite::createWithTexture(mixedSheet());
+    backdrop->setScale(4);
+    backdrop->setPosition(64, 64);
+    scene->addChild(backdrop);
+    struct Case {
+        float x, y, scale;
+        bool flipX;
+        std::uint8_t opacity;
+    } cases[] = {{60, 60, 1.0f, false, 255}, {66.3f, 62.6f, 0.9f, false, 255},
+                 {58, 66, 1.0f, true, 255},  {12, 20, 1.0f, false, 255},
+                 {70, 64, 1.0f, false, 255}, {72, 58, 0.8f, false, 160}};
+    for (const Case& c : cases) {
+        Sprite* s = Sprite::createWithTexture(softEdgedCard());
+        s->setPosition(c.x, c.y);
+        s->setScale(c.scale);
+        s->setFlipX(c.flipX);
+        s->setOpacity(c.opacity);
+        scene->addChild(s);
+    }
+    director().setRenderBackend(recorder_.get());
+    director().runWithScene(scene);
+    for (int i = 0; i < 6; ++i) {
+        step();
+        const Difference d = compare(frame(), drawTheOldWay(recorder_->quads));
+        EXPECT_EQ(d.over, 0) << "frame " << i << ": largest difference " << d.largest;
+    }
+    EXPECT_GT(backend_->pixelsSkipped(), 6 * 100 * 80);
+
+    const std::vector<Quad> stack = recorder_->quads;
+    for (const Color4B colour : {Color4B{20, 200, 90, 120}, Color4B{200, 20, 90, 255}}) {
+        Quad rect;
+        const Vec2 corners[4] = {Vec2(0, 40), Vec2(118, 40), Vec2(0, 90), Vec2(118, 90)};
+        std::copy(corners, corners + 4, rect.pos);
+        rect.color = colour;
+        // Under the last two cards, over the rest.
+        std::vector<Quad> quads(stack.begin(), stack.end() - 2);
+        quads.push_back(rect);
+        quads.insert(quads.end(), stack.end() - 2, stack.end());
+        backend_->beginFrame();
+        for (const Quad& q : quads) backend_->drawQuad(q);
+        backend_->endFrame();
+        const Difference d = compare(frame(), drawTheOldWay(quads));
+        EXPECT_EQ(d.over, 0) << "alpha " << int(colour.a) << ": largest difference " << d.largest;
+    }
+}
+
 TEST_F(SdlFastPathTest, QuadsHeldAtAnAngleDrawWhatGeometryDraws) {
     // Sprites at fixed angles, scaled, faded and tinted, moving by fractions of a pixel every
     // frame, and one turning: drawn as copies of pre-drawn copies once held, through the scratch
