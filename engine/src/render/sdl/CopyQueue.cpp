@@ -8,11 +8,12 @@ long area(const SDL_Rect& r) {
     return long(r.w) * long(r.h);
 }
 
-// Appends to out the parts of r outside hole (at most four), or r itself when they do not meet.
-void subtract(const SDL_Rect& r, const SDL_Rect& hole, std::vector<SDL_Rect>& out) {
+// Appends to out the parts of r outside hole (at most four), or r itself when they share fewer
+// than minShared pixels (each piece costs SDL a copy's setup).
+void subtract(const SDL_Rect& r, const SDL_Rect& hole, long minShared, std::vector<SDL_Rect>& out) {
     const int x0 = SDL_max(r.x, hole.x), y0 = SDL_max(r.y, hole.y);
     const int x1 = SDL_min(r.x + r.w, hole.x + hole.w), y1 = SDL_min(r.y + r.h, hole.y + hole.h);
-    if (x0 >= x1 || y0 >= y1) {
+    if (x0 >= x1 || y0 >= y1 || long(x1 - x0) * long(y1 - y0) < minShared) {
         out.push_back(r);
         return;
     }
@@ -53,7 +54,8 @@ void CopyQueue::flush(SDL_Renderer* renderer, int width, int height) {
         pieces_.assign(1, c.dst);
         for (std::size_t k = firstCover; k < covers_.size() && !pieces_.empty(); ++k) {
             next_.clear();
-            for (const SDL_Rect& p : pieces_) subtract(p, copies_[covers_[k]].dst, next_);
+            for (const SDL_Rect& p : pieces_)
+                subtract(p, copies_[covers_[k]].dst, kMinCutPixels, next_);
             if (next_.size() > kMaxPieces) break;  // drawn as cut so far
             pieces_.swap(next_);
         }

@@ -40,6 +40,8 @@ class CopyQueue {
     };
     // Unblended copies smaller than this cover too little to be worth the look.
     static constexpr long kMinCoverPixels = 4096;
+    // A copy is cut around a cover only where they share at least this many pixels.
+    static constexpr long kMinCutPixels = 2048;
     // The most pieces a copy is cut into around the copies over it; past that it draws the rest.
     static constexpr std::size_t kMaxPieces = 16;
 

@@ -616,11 +616,14 @@ void SdlBackend::copySplit(SDL_Texture* tex, TextureState& state, const SDL_Rect
 bool SdlBackend::scaleThroughScratch(TextureEntry& e, const SDL_Rect& src, const SDL_Rect& dst,
                                      int mode, const Color4B& c) {
     flushCopies();
-    return scratch_->copyThrough(renderer_, target_, dst, SDL_BlendMode(mode), c, [&] {
-        e.state.apply(e.texture, SDL_BLENDMODE_NONE, Color4B{255, 255, 255, 255});
-        const SDL_Rect to{0, 0, dst.w, dst.h};
-        return SDL_RenderCopy(renderer_, e.texture, &src, &to) == 0;
-    });
+    return scratch_->copyThrough(
+        renderer_, target_, dst, SDL_BlendMode(mode), c,
+        [&] {
+            e.state.apply(e.texture, SDL_BLENDMODE_NONE, Color4B{255, 255, 255, 255});
+            const SDL_Rect to{0, 0, dst.w, dst.h};
+            return SDL_RenderCopy(renderer_, e.texture, &src, &to) == 0;
+        },
+        true);
 }
 
 void SdlBackend::copyExact(SDL_Texture* tex, TextureState& state, const SDL_Rect& src, int dx,
