@@ -22,9 +22,11 @@
 // kPrescaleBudgetBytes together, least recently used dropped first, and never made for sizes or
 // angles that change from frame to frame, such as a pop-in), and one not held yet is drawn onto a
 // scratch picture first and copied from there (SDL blends a copy several times faster than it draws
-// blended geometry; the scratch is at most the target's size); a translucent solid rectangle (a
-// fade's veil) is blended as copies of a strip of its colour; and the clear is skipped when the
-// first quad of a frame is an opaque copy over the whole target.
+// blended geometry; the scratch is at most the target's size), as is a copy scaled to a new size
+// every frame; a translucent solid rectangle (a fade's veil) is blended as copies of a strip of
+// its colour; the unscaled copies of a run of quads are held and each drawn only where no later
+// unblended copy covers it (a stack of cards draws its hidden parts not at all); and the clear is
+// skipped when the first quad of a frame is an opaque copy over the whole target.
 //
 // Blending: SDL's software renderer has only its fixed blend modes, so premultiplied textures are
 // kept straight (divided by alpha) on the SDL side and premultiplied quads are drawn with
@@ -38,7 +40,8 @@
 //
 // Its sources are in engine/src/render/sdl/, one strategy per file: the pre-drawn copies
 // (PrescaleCache), the scratch picture of turned quads (ScratchPicture), the veil strip
-// (VeilStrip), and the state last set on an SDL texture (TextureState).
+// (VeilStrip), the unscaled copies held for covering (CopyQueue), and the state last set on an SDL
+// texture (TextureState).
 
 #include <cstdint>
 #include <memory>
@@ -66,6 +69,7 @@ class Texture;
 
 // The backend's strategies, private to its sources (engine/src/render/sdl/).
 namespace sdl {
+class CopyQueue;
 class PrescaleCache;
 class ScratchPicture;
 class VeilStrip;
@@ -133,6 +137,8 @@ class SdlBackend : public RenderBackend, public PixelStore {
     long geometryDrawn() const { return geometry_; }
     // Copies drawn as an unblended opaque interior and blended bands, since the backend was made.
     long splitCopiesDrawn() const { return splitCopies_; }
+    // Pixels of unscaled copies left out under later unblended copies, since the backend was made.
+    long pixelsSkipped() const;
     // Number of engine textures that have an SDL texture here now.
     std::size_t texturesHeld() const { return textures_.size(); }
     // Pre-scaled copies held now, and their bytes.
@@ -171,6 +177,17 @@ class SdlBackend : public RenderBackend, public PixelStore {
     // unblended, the bands around it blended.
     void copySplit(SDL_Texture* tex, sdl::TextureState& state, const SDL_Rect& src,
                    const OpaqueInterior::Box& inner, int dx, int dy);
+    // Scales src of e's texture unblended onto the scratch picture and copies that to dst with
+    // mode and c; false (nothing drawn) when SDL refuses.
+    bool scaleThroughScratch(TextureEntry& e, const SDL_Rect& src, const SDL_Rect& dst, int mode,
+                             const Color4B& c);
+    // Copies src of tex unscaled to (dx, dy) with mode and c: held for covering on the software
+    // renderer (tex must then stay unchanged until flushCopies), drawn at once otherwise.
+    void copyExact(SDL_Texture* tex, sdl::TextureState& state, const SDL_Rect& src, int dx, int dy,
+                   int mode, const Color4B& c);
+    // Draws the copies held; called before anything else is drawn on the frame, or a texture a
+    // held copy reads is changed or freed.
+    void flushCopies();
     // Mirrors the w x h pixels of the current render target (SDL_RendererFlip bits), as SDL
     // mirrors a flipped copy; false when SDL cannot read or write them.
     bool mirrorTarget(int w, int h, int flip);
@@ -213,6 +230,7 @@ class SdlBackend : public RenderBackend, public PixelStore {
     bool prescaling_ = false;
     std::unique_ptr<sdl::VeilStrip> veil_;          // translucent solid rectangles are copies of it
     std::unique_ptr<sdl::ScratchPicture> scratch_;  // turned quads not held yet go through it
+    std::unique_ptr<sdl::CopyQueue> queued_;        // unscaled copies not drawn yet
     std::unique_ptr<sdl::PrescaleCache> prescaled_;
 };
 

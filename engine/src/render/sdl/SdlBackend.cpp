@@ -8,6 +8,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "CopyQueue.h"
 #include "PrescaleCache.h"
 #include "ScratchPicture.h"
 #include "SdlFormat.h"
@@ -121,6 +122,7 @@ void straighten(void* px, int pitch, int w, int h) {
 SdlBackend::SdlBackend()
     : veil_(std::make_unique<sdl::VeilStrip>()),
       scratch_(std::make_unique<sdl::ScratchPicture>()),
+      queued_(std::make_unique<sdl::CopyQueue>()),
       prescaled_(std::make_unique<sdl::PrescaleCache>()) {}
 
 std::unique_ptr<SdlBackend> SdlBackend::createOffscreen(int w, int h) {
@@ -198,6 +200,7 @@ void SdlBackend::dropWorkTextures() {
 
 SdlBackend::~SdlBackend() {
     if (PixelStore::current() == this) PixelStore::setCurrent(nullptr);
+    queued_->clear();
     releaseAllTextures();
     dropWorkTextures();
     if (target_) SDL_DestroyTexture(target_);
@@ -210,6 +213,7 @@ SdlBackend::~SdlBackend() {
 void SdlBackend::releaseTexture(void* owner, void* handle, const Texture* texture) {
     auto* self = static_cast<SdlBackend*>(owner);
     auto* entry = static_cast<TextureEntry*>(handle);
+    self->flushCopies();  // a held copy may read it or one of its pre-drawn copies
     self->prescaled_->dropAllOf(entry->prescale);
     if (entry->texture) SDL_DestroyTexture(entry->texture);
     delete entry;
@@ -238,6 +242,7 @@ SdlBackend::TextureEntry* SdlBackend::entryFor(const Texture* t) {
         textures_.insert(t);
     }
     // (Re)make the SDL texture from the current pixels.
+    flushCopies();
     prescaled_->dropAllOf(entry->prescale);
     entry->prescale.candidates.clear();
     entry->interiors.clear();
@@ -355,6 +360,7 @@ bool SdlBackend::readTexture(void* owner, void* handle, Span& span) {
 void SdlBackend::beginFrame() {
     toPixels_ = View::shared().designToPixelTransform();
     ++frame_;
+    flushCopies();
     // Unused pre-scaled copies go; the clear waits for the first quad, which may cover it all.
     prescaled_->dropIdle(frame_);
     clearPending_ = true;
@@ -362,6 +368,7 @@ void SdlBackend::beginFrame() {
 
 void SdlBackend::flushClear() {
     if (!clearPending_) return;
+    flushCopies();
     clearPending_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
@@ -374,6 +381,7 @@ Prescaled* SdlBackend::prescaledFor(TextureEntry& e, const PrescaleKey& key, int
     if (Prescaled* held = prescaled_->find(e.prescale, key, frame_)) return held;
     const std::size_t bytes = std::size_t(dw) * std::size_t(dh) * 4;
     if (!prescaled_->due(e.prescale, key, bytes, frame_)) return nullptr;
+    flushCopies();  // making room may free a copy a held copy reads
     prescaled_->makeRoom(bytes);
 
     SDL_Texture* made = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, dw, dh);
@@ -438,13 +446,13 @@ bool SdlBackend::copyTurned(TextureEntry& e, const Vec2 p[4], const Vec2 uv[4], 
         if (blend == SDL_BLENDMODE_BLEND && opaqueWhite(c) && interiorOf(*made).area() > 0) {
             copySplit(made->texture, made->state, SDL_Rect{0, 0, w, h}, made->inner, x0, y0);
         } else {
-            made->state.apply(made->texture, blend, c);
-            SDL_RenderCopy(renderer_, made->texture, nullptr, &dst);
+            copyExact(made->texture, made->state, SDL_Rect{0, 0, w, h}, x0, y0, blend, c);
         }
         ++copies_;
         return true;
     }
     // Not held (yet): the same through a scratch picture, which SDL blends faster than geometry.
+    flushCopies();
     if (!scratch_->copyThrough(renderer_, target_, dst, blend, c, drawUnblended)) return false;
     ++copies_;
     return true;
@@ -477,6 +485,7 @@ void SdlBackend::drawQuad(const Quad& q) {
 
     if (!q.texture) {
         flushClear();
+        flushCopies();
         SDL_SetRenderDrawBlendMode(
             renderer_, c.a == 255 && mode == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : mode);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -502,6 +511,7 @@ void SdlBackend::drawQuad(const Quad& q) {
         return;
     flushClear();
     if (prescaling_ && copyTurned(*e, p, uv, c, mode)) return;
+    flushCopies();
     e->state.apply(e->texture, blends && e->opaque ? SDL_BLENDMODE_NONE : mode, c);
     drawGeometry(*e, p, uv, c);
 }
@@ -572,13 +582,23 @@ bool SdlBackend::copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4],
             copySplit(scaled->texture, scaled->state, SDL_Rect{0, 0, dw, dh}, scaled->inner, dx,
                       dy);
         } else if (scaled) {
-            scaled->state.apply(scaled->texture, mode, c);
-            const SDL_FRect dst{p[2].x, p[2].y, float(dw), float(dh)};
-            SDL_RenderCopyF(renderer_, scaled->texture, nullptr, &dst);
+            copyExact(scaled->texture, scaled->state, SDL_Rect{0, 0, dw, dh}, dx, dy, mode, c);
+        } else if (prescaling_ && flip == 0 && (dw != src.w || dh != src.h) && dw <= width_ &&
+                   dh <= height_ &&
+                   (mode != SDL_BLENDMODE_NONE || !opaqueWhite(c) || dx < 0 || dy < 0 ||
+                    dx + dw > width_ || dy + dh > height_) &&
+                   scaleThroughScratch(e, src, SDL_Rect{dx, dy, dw, dh}, mode, c)) {
+            // A scaled copy not held pre-scaled (a pop-in, a pulse): SDL blends or tints it
+            // through its per-pixel scaling blitter, several times slower than scaling unblended
+            // and blending the result unscaled, which is what it does itself, through a fresh
+            // picture of the whole scaled size, for one reaching past the target's edges.
         } else if (splits && flip == 0 && !e.opaque && dw == src.w && dh == src.h &&
                    long(src.w) * long(src.h) >= kSplitMinPixels && interiorOf(e, src).area() > 0) {
             copySplit(e.texture, e.state, src, interiorOf(e, src), dx, dy);
+        } else if (flip == 0 && dw == src.w && dh == src.h) {
+            copyExact(e.texture, e.state, src, dx, dy, mode, c);
         } else {
+            flushCopies();
             e.state.apply(e.texture, mode, c);
             const SDL_FRect dst{p[2].x, p[2].y, w, h};
             if (flip == 0)
@@ -591,6 +611,7 @@ bool SdlBackend::copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4],
         return true;
     }
     flushClear();
+    flushCopies();
     e.state.apply(e.texture, mode, c);
     // A quarter turn: the source is laid out w x h after turning, so before it is h x w about the
     // same centre. Turning clockwise makes the source's up the screen's right.
@@ -658,20 +679,52 @@ const OpaqueInterior::Box& SdlBackend::interiorOf(TextureEntry& e, const SDL_Rec
 
 void SdlBackend::copySplit(SDL_Texture* tex, TextureState& state, const SDL_Rect& src,
                            const OpaqueInterior::Box& inner, int dx, int dy) {
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     auto copy = [&](int x, int y, int w, int h) {
         if (w <= 0 || h <= 0) return;
-        const SDL_Rect from{src.x + x, src.y + y, w, h}, to{dx + x, dy + y, w, h};
-        SDL_RenderCopy(renderer_, tex, &from, &to);
+        copyExact(tex, state, SDL_Rect{src.x + x, src.y + y, w, h}, dx + x, dy + y, mode,
+                  Color4B{255, 255, 255, 255});
     };
     ++splitCopies_;
-    state.apply(tex, SDL_BLENDMODE_NONE, Color4B{255, 255, 255, 255});
     copy(inner.x, inner.y, inner.w, inner.h);
-    state.apply(tex, SDL_BLENDMODE_BLEND, Color4B{255, 255, 255, 255});
+    mode = SDL_BLENDMODE_BLEND;
     const int right = inner.x + inner.w, bottom = inner.y + inner.h;
     copy(0, 0, src.w, inner.y);                    // above
     copy(0, bottom, src.w, src.h - bottom);        // below
     copy(0, inner.y, inner.x, inner.h);            // left
     copy(right, inner.y, src.w - right, inner.h);  // right
+}
+
+bool SdlBackend::scaleThroughScratch(TextureEntry& e, const SDL_Rect& src, const SDL_Rect& dst,
+                                     int mode, const Color4B& c) {
+    flushCopies();
+    return scratch_->copyThrough(
+        renderer_, target_, dst, SDL_BlendMode(mode), c,
+        [&] {
+            e.state.apply(e.texture, SDL_BLENDMODE_NONE, Color4B{255, 255, 255, 255});
+            const SDL_Rect to{0, 0, dst.w, dst.h};
+            return SDL_RenderCopy(renderer_, e.texture, &src, &to) == 0;
+        },
+        true);
+}
+
+void SdlBackend::copyExact(SDL_Texture* tex, TextureState& state, const SDL_Rect& src, int dx,
+                           int dy, int mode, const Color4B& c) {
+    if (software_) {
+        queued_->add(tex, state, src, dx, dy, SDL_BlendMode(mode), c);
+        return;
+    }
+    state.apply(tex, SDL_BlendMode(mode), c);
+    const SDL_Rect to{dx, dy, src.w, src.h};
+    SDL_RenderCopy(renderer_, tex, &src, &to);
+}
+
+void SdlBackend::flushCopies() {
+    queued_->flush(renderer_, width_, height_);
+}
+
+long SdlBackend::pixelsSkipped() const {
+    return queued_->pixelsSkipped();
 }
 
 bool SdlBackend::mirrorTarget(int w, int h, int flip) {
@@ -723,6 +776,7 @@ void SdlBackend::drawGeometry(SDL_Texture* tex, const Vec2 p[4], const Vec2 uv[4
 
 void SdlBackend::endFrame() {
     flushClear();
+    flushCopies();
     SDL_RenderFlush(renderer_);
     if (!window_) return;
     if (target_) {
@@ -778,6 +832,7 @@ bool SdlBackend::resize(int w, int h) {
         return false;
     }
     if (w == width_ && h == height_) return true;
+    flushCopies();
     dropWorkTextures();
     if (window_) {
         SDL_SetWindowSize(window_, w, h);
