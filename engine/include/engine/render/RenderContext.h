@@ -13,7 +13,8 @@ class RenderBackend;
 
 class RenderContext {
   public:
-    // The part of the state that Node::visit saves and restores around a subtree.
+    // The part of the state that Node::visit saves and restores around a subtree. setState() and
+    // Node::visit copy it field by field: a field added here joins both.
     struct State {
         AffineTransform transform;
         std::uint8_t opacity = 255;
