@@ -4,14 +4,17 @@
 // axis-aligned sprites into) on the same kind of renderer, surface and texture format.
 // BM_RenderFrame_EngineVsRaw alternates the two in one loop and reports their ratio
 // (engine / raw SDL); BM_RenderFrame_Batch draws the same sprites as children of one
-// SpriteBatchNode.
+// SpriteBatchNode; BM_RenderFrame_WalkOnly hands the quads to a backend that draws nothing, leaving
+// the engine's own work (the scene walk and the quads).
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "FrameProbes.h"
@@ -63,19 +66,29 @@ std::vector<Placement> placements(int n) {
     return out;
 }
 
+// Takes the quads and draws nothing: what is left of a frame is the engine's own work.
+class DiscardingBackend : public RenderBackend {
+  public:
+    void drawQuad(const Quad& quad) override { benchmark::DoNotOptimize(quad.pos[0]); }
+    bool saveSnapshot(const std::string&) override { return false; }
+};
+
 // The engine side: a scene of sprites (or one batch node holding them), drawn by an offscreen
 // SDL backend.
 struct EngineFrame {
-    std::unique_ptr<SdlBackend> backend;
+    std::unique_ptr<RenderBackend> backend;
     RefPtr<Texture> atlas;
 
-    EngineFrame(int n, bool batched) {
+    EngineFrame(int n, bool batched, bool drawn = true) {
         Log::setEcho(false);
         Director& d = Director::shared();
         d.reset();
         View::shared().setFrameSize(kW, kH);
         View::shared().setDesignResolutionSize(kW, kH, ResolutionPolicy::ExactFit);
-        backend = SdlBackend::createOffscreen(kW, kH);
+        if (drawn)
+            backend = SdlBackend::createOffscreen(kW, kH);
+        else
+            backend = std::make_unique<DiscardingBackend>();
         atlas = Texture::createWithRgba(kAtlas, kAtlas, atlasPixels(), false, "atlas");
         Scene* scene = Scene::create();
         Node* parent = scene;
@@ -168,30 +181,49 @@ void BM_RenderFrame_Batch(benchmark::State& state) {
     perSprite(state);
 }
 
+// The engine's own part of the frame: the scene walk and the quads, handed to a backend that
+// draws nothing.
+void BM_RenderFrame_WalkOnly(benchmark::State& state) {
+    EngineFrame e(int(state.range(0)), false, false);
+    for (auto _ : state) e.frame();
+    perSprite(state);
+}
+
 // Engine and raw frames alternated, so both see the same machine state; reports the ratio.
 void BM_RenderFrame_EngineVsRaw(benchmark::State& state) {
     EngineFrame e(int(state.range(0)), false);
     RawFrame r(int(state.range(0)));
     using Clock = std::chrono::steady_clock;
     double engineSeconds = 0, rawSeconds = 0;
+    std::vector<double> pairRatios;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         e.frame();
         const auto t1 = Clock::now();
         r.frame();
         const auto t2 = Clock::now();
-        engineSeconds += std::chrono::duration<double>(t1 - t0).count();
-        rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+        const double es = std::chrono::duration<double>(t1 - t0).count();
+        const double rs = std::chrono::duration<double>(t2 - t1).count();
+        engineSeconds += es;
+        rawSeconds += rs;
+        if (rs > 0) pairRatios.push_back(es / rs);
     }
     const double n = double(state.iterations());
     state.counters["engine_ms"] = engineSeconds / n * 1e3;
     state.counters["raw_ms"] = rawSeconds / n * 1e3;
     state.counters["ratio"] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0;
+    // The median of the frames' own ratios: a load spike during one frame moves it less.
+    if (!pairRatios.empty()) {
+        const auto mid = pairRatios.begin() + std::ptrdiff_t(pairRatios.size() / 2);
+        std::nth_element(pairRatios.begin(), mid, pairRatios.end());
+        state.counters["frame_ratio"] = *mid;
+    }
 }
 
 BENCHMARK(BM_RenderFrame_Engine)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrame_RawSdl)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrame_Batch)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame_WalkOnly)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderFrame_EngineVsRaw)
     ->Arg(200)
     ->Arg(2000)

@@ -28,6 +28,10 @@ void PlayerBackend::nodeVisited(const engine::Node& node) {
     inner_->nodeVisited(node);
 }
 
+engine::PixelStore* PlayerBackend::pixelStore() {
+    return inner_->pixelStore();
+}
+
 void PlayerBackend::drawOverlayFrame() {
     beginFrame();
     endFrame();

@@ -20,6 +20,9 @@ class PlayerBackend : public engine::RenderBackend {
     void endFrame() override;
     bool saveSnapshot(const std::string& pngPath) override;
     void nodeVisited(const engine::Node& node) override;
+    // The wrapped backend's memory for textures, so pictures are decoded into it as without the
+    // overlay.
+    engine::PixelStore* pixelStore() override;
 
     // Frames ended so far.
     long frames() const { return frames_; }

@@ -79,9 +79,23 @@ Layout packedLayout(const char* letters, int b0, int b1, int b2, int b3) {
 // Converts w x h pixels in layout l to RGBA8888; flips the rows when asked. When src lies in
 // `owned` (the inflated file) and is already RGBA8888 rows from the top, that buffer becomes the
 // picture, its rows moved down over the header, instead of a second buffer being made.
+// With `into` taking the picture, the pixels are written into its span instead.
 void convert(const unsigned char* src, int w, int h, const Layout& l, bool flip,
-             std::vector<std::uint8_t>& out, std::vector<std::uint8_t>* owned) {
+             std::vector<std::uint8_t>& out, std::vector<std::uint8_t>* owned,
+             const PixelStore::Destination& into) {
     const bool rgba8888 = !l.packed && l.count == 4 && std::memcmp(l.channel, "rgba", 4) == 0;
+    PixelStore::Span span;
+    const bool spanned = into && into(w, h, span);
+    const std::size_t srcRow = std::size_t(w) * std::size_t(l.bytesPerPixel);
+    if (spanned && rgba8888) {
+        for (int row = 0; row < h; ++row) {
+            const PixelStore::Span line{span.pixels + std::size_t(row) * std::size_t(span.pitch),
+                                        span.pitch, span.order};
+            PixelStore::writeRgba(line, src + std::size_t(flip ? h - 1 - row : row) * srcRow,
+                                  int(srcRow), w, 1);
+        }
+        return;
+    }
     if (rgba8888 && !flip && owned && src >= owned->data() && src < owned->data() + owned->size()) {
         const std::size_t at = std::size_t(src - owned->data());
         owned->erase(owned->begin(), owned->begin() + std::ptrdiff_t(at));
@@ -100,11 +114,14 @@ void convert(const unsigned char* src, int w, int h, const Layout& l, bool flip,
         }
         return;
     }
-    out.assign(std::size_t(w) * std::size_t(h) * 4, 0);
+    if (!spanned) {
+        out.assign(std::size_t(w) * std::size_t(h) * 4, 0);
+        span = PixelStore::Span{out.data(), w * 4, PixelStore::Order::Rgba};
+    }
+    const bool bgra = span.order == PixelStore::Order::Bgra;
     for (int row = 0; row < h; ++row) {
-        const unsigned char* s = src + std::size_t(flip ? h - 1 - row : row) * std::size_t(w) *
-                                           std::size_t(l.bytesPerPixel);
-        std::uint8_t* d = out.data() + std::size_t(row) * std::size_t(w) * 4;
+        const unsigned char* s = src + std::size_t(flip ? h - 1 - row : row) * srcRow;
+        std::uint8_t* d = span.pixels + std::size_t(row) * std::size_t(span.pitch);
         for (int x = 0; x < w; ++x, s += l.bytesPerPixel, d += 4) {
             // Absent colour channels read as white (an alpha-only picture tints like a mask),
             // an absent alpha as opaque.
@@ -140,6 +157,7 @@ void convert(const unsigned char* src, int w, int h, const Layout& l, bool flip,
                         break;
                 }
             }
+            if (bgra) std::swap(px[0], px[2]);
             std::memcpy(d, px, 4);
         }
     }
@@ -299,7 +317,8 @@ bool checkSide(std::uint32_t w, std::uint32_t h, const std::string& name) {
 
 // With `sizeOnly`, reads the header alone and stores there the bytes the whole file needs.
 bool decodePvr3(const unsigned char* p, std::size_t n, const std::string& name, PvrCcz::Image& out,
-                std::uint64_t* sizeOnly, std::vector<std::uint8_t>* owned) {
+                std::uint64_t* sizeOnly, std::vector<std::uint8_t>* owned,
+                const PixelStore::Destination& into) {
     const std::uint32_t flags = le32(p + 4);
     const std::uint64_t format = le64(p + 8);
     const std::uint32_t channelType = le32(p + 20);
@@ -389,7 +408,7 @@ bool decodePvr3(const unsigned char* p, std::size_t n, const std::string& name, 
             name.c_str(), n - dataAt, w, h, levels);
         return false;
     }
-    convert(p + dataAt, int(w), int(h), layout, flip, out.rgba, owned);
+    convert(p + dataAt, int(w), int(h), layout, flip, out.rgba, owned, into);
     out.width = int(w);
     out.height = int(h);
     out.premultiplied = (flags & kPvr3Premultiplied) != 0;
@@ -397,7 +416,8 @@ bool decodePvr3(const unsigned char* p, std::size_t n, const std::string& name, 
 }
 
 bool decodePvr2(const unsigned char* p, std::size_t n, const std::string& name, PvrCcz::Image& out,
-                std::uint64_t* sizeOnly, std::vector<std::uint8_t>* owned) {
+                std::uint64_t* sizeOnly, std::vector<std::uint8_t>* owned,
+                const PixelStore::Destination& into) {
     const std::uint32_t h = le32(p + 4), w = le32(p + 8), mips = le32(p + 12);
     const std::uint32_t flags = le32(p + 16), dataSize = le32(p + 20), bitCount = le32(p + 24);
     std::uint32_t surfaces = le32(p + 48);
@@ -481,7 +501,8 @@ bool decodePvr2(const unsigned char* p, std::size_t n, const std::string& name, 
         *sizeOnly = kPvrHeader + need;
         return true;
     }
-    convert(p + kPvrHeader, int(w), int(h), layout, (flags & kPvr2Flipped) != 0, out.rgba, owned);
+    convert(p + kPvrHeader, int(w), int(h), layout, (flags & kPvr2Flipped) != 0, out.rgba, owned,
+            into);
     out.width = int(w);
     out.height = int(h);
     out.premultiplied = false;
@@ -498,18 +519,89 @@ bool isPvr2(const unsigned char* p, std::size_t n) {
 // Decodes a whole PVR file; with `sizeOnly`, reads only its header (see decodePvr3). p may lie in
 // `owned`, which the picture may then take over.
 bool decodePvr(const unsigned char* p, std::size_t n, const std::string& name, PvrCcz::Image& out,
-               std::uint64_t* sizeOnly = nullptr, std::vector<std::uint8_t>* owned = nullptr) {
+               std::uint64_t* sizeOnly = nullptr, std::vector<std::uint8_t>* owned = nullptr,
+               const PixelStore::Destination& into = nullptr) {
     if (n < kPvrHeader) {
         log("PvrCcz '%s': PVR header is truncated (%zu of %zu bytes)", name.c_str(), n, kPvrHeader);
         return false;
     }
-    if (isPvr3(p, n)) return decodePvr3(p, n, name, out, sizeOnly, owned);
-    if (isPvr2(p, n)) return decodePvr2(p, n, name, out, sizeOnly, owned);
+    if (isPvr3(p, n)) return decodePvr3(p, n, name, out, sizeOnly, owned, into);
+    if (isPvr2(p, n)) return decodePvr2(p, n, name, out, sizeOnly, owned, into);
     log("PvrCcz '%s': not a PVR texture (unknown header)", name.c_str());
     return false;
 }
 
 }  // namespace
+
+// How inflateInPlace ended.
+enum class InPlace { NotTaken, Decoded, Failed };
+
+// A PVR 3 file of RGBA8888 rows from the top and nothing else (one level, face and surface) is
+// inflated whole, header first, into the memory `into` lends (asked for the whole length), and its
+// pixels then moved up over the header in place: the picture touches no other buffer. NotTaken
+// when the file is of another kind, the memory is not lent whole or the stream does not inflate
+// cleanly: the caller then decodes it the usual way, which names any fault.
+InPlace inflateInPlace(const unsigned char* in, std::size_t inLen, std::uint32_t length,
+                       const std::string& name, PvrCcz::Image& out,
+                       const PixelStore::Destination& into) {
+    constexpr std::uint64_t kRgba8888 = 0x0808080861626772ull;
+    constexpr std::size_t kHeadLook = kPvrHeader + 4096;  // the header and a short metadata block
+    // The header through zlib: a few kilobytes at most.
+    std::vector<std::uint8_t> head(std::min<std::size_t>(length, kHeadLook));
+    if (inLen > UINT_MAX) return InPlace::NotTaken;
+    z_stream zs;
+    std::memset(&zs, 0, sizeof zs);
+    if (inflateInit(&zs) != Z_OK) return InPlace::NotTaken;
+    zs.next_in = const_cast<Bytef*>(in);
+    zs.avail_in = uInt(inLen);
+    zs.next_out = head.data();
+    zs.avail_out = uInt(head.size());
+    inflate(&zs, Z_NO_FLUSH);
+    const bool whole = zs.avail_out == 0;
+    inflateEnd(&zs);
+    if (!whole) return InPlace::NotTaken;
+    const unsigned char* p = head.data();
+    if (!isPvr3(p, head.size()) || le64(p + 8) != kRgba8888) return InPlace::NotTaken;
+    const std::uint32_t channelType = le32(p + 20), h = le32(p + 24), w = le32(p + 28);
+    const std::uint32_t metaSize = le32(p + 48);
+    if ((channelType != 0 && channelType != 2) || le32(p + 32) != 1 || le32(p + 36) != 1 ||
+        le32(p + 40) != 1 || le32(p + 44) != 1 || metaSize > head.size() - kPvrHeader)
+        return InPlace::NotTaken;
+    if (w == 0 || h == 0 || w > std::uint32_t(Texture::kMaxSide) ||
+        h > std::uint32_t(Texture::kMaxSide) ||
+        std::uint64_t(w) * h > std::uint64_t(Texture::kMaxPixels))
+        return InPlace::NotTaken;
+    const std::size_t dataAt = kPvrHeader + metaSize;
+    if (length != dataAt + std::size_t(w) * h * 4) return InPlace::NotTaken;
+    // A short stream cannot give that much: it is not worth the memory (the caller says why).
+    if (inLen <= (SIZE_MAX - (std::size_t{64} << 10)) / kDeflateMaxRatio &&
+        inLen * kDeflateMaxRatio + (std::size_t{64} << 10) < length)
+        return InPlace::NotTaken;
+    for (std::size_t at = kPvrHeader, end = dataAt; end - at >= 12;) {
+        const std::uint32_t fourcc = le32(p + at), key = le32(p + at + 4);
+        const std::uint32_t size = le32(p + at + 8);
+        at += 12;
+        if (size > end - at) break;
+        if (fourcc == kPvr3Magic && key == 3 && size >= 2 && p[at + 1] != 0)
+            return InPlace::NotTaken;  // rows run upward: not movable in place
+        at += size;
+    }
+    PixelStore::Span span;
+    span.bytes = length;
+    if (!into(int(w), int(h), span) || span.bytes < length ||
+        std::size_t(span.pitch) != std::size_t(w) * 4)
+        return InPlace::NotTaken;
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    if (!d) return InPlace::NotTaken;
+    std::size_t used = 0, given = 0;
+    const libdeflate_result rc =
+        libdeflate_zlib_decompress_ex(d, in, inLen, span.pixels, length, &used, &given);
+    libdeflate_free_decompressor(d);
+    if (rc != LIBDEFLATE_SUCCESS || given != length) return InPlace::NotTaken;
+    // The rows move up over the header (each row's source lies ahead of where it goes).
+    return decodePvr(span.pixels, length, name, out, nullptr, nullptr, into) ? InPlace::Decoded
+                                                                             : InPlace::Failed;
+}
 
 bool PvrCcz::looksLikePvr(const std::string& bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -518,7 +610,8 @@ bool PvrCcz::looksLikePvr(const std::string& bytes) {
     return isPvr3(p, n) || isPvr2(p, n);
 }
 
-bool PvrCcz::decode(const std::string& bytes, const std::string& name, Image& out) {
+bool PvrCcz::decode(const std::string& bytes, const std::string& name, Image& out,
+                    const PixelStore::Destination& into) {
     out = Image();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
@@ -567,12 +660,21 @@ bool PvrCcz::decode(const std::string& bytes, const std::string& name, Image& ou
             }
             return true;
         };
+        if (into) {
+            const InPlace done =
+                inflateInPlace(p + kCczHeader, n - kCczHeader, length, name, out, into);
+            if (done == InPlace::Decoded) return true;
+            if (done == InPlace::Failed) {
+                out = Image();
+                return false;
+            }
+        }
         std::vector<std::uint8_t> pvr;
         if (!inflateExact(p + kCczHeader, n - kCczHeader, length, name, pvr, kPvrHeader, honest))
             return false;
-        ok = decodePvr(pvr.data(), pvr.size(), name, out, nullptr, &pvr);
+        ok = decodePvr(pvr.data(), pvr.size(), name, out, nullptr, &pvr, into);
     } else {
-        ok = decodePvr(p, n, name, out);
+        ok = decodePvr(p, n, name, out, nullptr, nullptr, into);
     }
     if (!ok) out = Image();
     return ok;

@@ -35,6 +35,19 @@ Texture* Texture::createWithRgba(int w, int h, std::vector<uint8_t> rgba, bool p
     return t;
 }
 
+Texture* Texture::createUnfilled(int w, int h, bool premultiplied, const std::string& name) {
+    if (!checkSize(w, h, std::size_t(std::max(w, 0)) * std::size_t(std::max(h, 0)) * 4, name))
+        return nullptr;
+    Texture* t = new (std::nothrow) Texture();
+    if (!t) return nullptr;
+    t->width_ = w;
+    t->height_ = h;
+    t->premultiplied_ = premultiplied;
+    t->name_ = name;
+    t->autorelease();
+    return t;
+}
+
 Texture::~Texture() {
     if (backendRelease_ && backendHandle_) backendRelease_(backendOwner_, backendHandle_, this);
 }
@@ -72,6 +85,34 @@ const std::vector<uint8_t>& Texture::pixels() const {
     return pixels_;
 }
 
+bool Texture::writePixels(const PixelStore::Span& span) const {
+    if (!pixels_.empty()) {
+        PixelStore::writeRgba(span, pixels_.data(), width_ * 4, width_, height_);
+        return true;
+    }
+    if (sourceFile_.empty()) {
+        log("Texture '%s': no pixels to write", name_.c_str());
+        return false;
+    }
+    std::string bytes;
+    if (!FileUtils::shared().getFileData(sourceFile_, bytes)) return false;  // logged there
+    int w = 0, h = 0;
+    bool premultiplied = false, intoSpan = false;
+    std::vector<uint8_t> rgba;
+    const PixelStore::Destination into = [&](int dw, int dh, PixelStore::Span& out) {
+        if (dw != width_ || dh != height_ || out.bytes > span.bytes) return false;  // judged below
+        out = span;
+        intoSpan = true;
+        return true;
+    };
+    if (!TextureCache::decodePicture(bytes, sourceFile_, w, h, rgba, premultiplied, into))
+        return false;
+    if (intoSpan) return true;
+    log("Texture '%s': the file now holds %d x %d pixels, not %d x %d; not read again",
+        name_.c_str(), w, h, width_, height_);
+    return false;
+}
+
 bool Texture::releasePixels() const {
     if (sourceFile_.empty() || pixels_.empty()) return false;
     std::vector<uint8_t>().swap(pixels_);
@@ -84,6 +125,19 @@ bool Texture::isRectOpaque(int x, int y, int w, int h) const {
     if (opaque_ || x0 >= x1 || y0 >= y1) return opaque_;
     // The whole picture is judged already: no need to read a released picture again for it.
     if (x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_) return false;
+    // A backend that holds its copy in memory answers from it (alpha is the fourth byte in either
+    // order, and straightening keeps it): no second copy of the picture is made.
+    PixelStore::Span lent;
+    if (pixels_.empty() && backendRead_ && backendHandle_ &&
+        backendRead_(backendOwner_, backendHandle_, lent)) {
+        bool opaque = true;
+        for (int row = y0; row < y1 && opaque; ++row) {
+            const uint8_t* p =
+                lent.pixels + std::size_t(row) * std::size_t(lent.pitch) + std::size_t(x0) * 4 + 3;
+            for (int col = x0; col < x1 && opaque; ++col, p += 4) opaque = *p == 255;
+        }
+        return opaque;
+    }
     // Pixels read again for this stay until a backend that holds its copy draws the texture
     // again, so the frames of a whole list are judged on one read.
     const std::vector<uint8_t>& px = pixels();
@@ -96,11 +150,12 @@ bool Texture::isRectOpaque(int x, int y, int w, int h) const {
 }
 
 void Texture::setBackendSlot(void* owner, void* handle, std::uint64_t madeFromVersion,
-                             BackendRelease release) const {
+                             BackendRelease release, BackendRead read) const {
     backendOwner_ = owner;
     backendHandle_ = handle;
     backendVersion_ = madeFromVersion;
     backendRelease_ = release;
+    backendRead_ = read;
 }
 
 void Texture::clearBackendSlot() const {

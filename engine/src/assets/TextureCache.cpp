@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 
 #include <csetjmp>
-#include <cstdio>
 #include <cstring>
 
 #if WHEELORA_PICTURE_CODECS
@@ -40,7 +39,18 @@ bool sizeFits(std::uint32_t w, std::uint32_t h) {
            h <= std::uint32_t(Texture::kMaxSide) && std::int64_t(w) * h <= Texture::kMaxPixels;
 }
 
-bool decodePng(const std::string& bytes, int& w, int& h, std::vector<std::uint8_t>& rgba) {
+// Where a direct decoder writes: the destination's span when it takes the picture, else rgba
+// (made w x h here, straight rows of RGBA).
+bool target(const PixelStore::Destination& into, int w, int h, std::vector<std::uint8_t>& rgba,
+            PixelStore::Span& span) {
+    if (into && into(w, h, span)) return true;
+    rgba.resize(std::size_t(w) * std::size_t(h) * 4);
+    span = PixelStore::Span{rgba.data(), w * 4, PixelStore::Order::Rgba};
+    return false;
+}
+
+bool decodePng(const std::string& bytes, int& w, int& h, std::vector<std::uint8_t>& rgba,
+               const PixelStore::Destination& into) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     // 16-bit files without a colour space are read as SDL_image reads them: sRGB, cut to 8 bits.
@@ -52,10 +62,12 @@ bool decodePng(const std::string& bytes, int& w, int& h, std::vector<std::uint8_
         png_image_free(&image);
         return false;
     }
-    image.format = PNG_FORMAT_RGBA;
+    PixelStore::Span span;
+    target(into, int(image.width), int(image.height), rgba, span);
+    image.format = span.order == PixelStore::Order::Bgra ? PNG_FORMAT_BGRA : PNG_FORMAT_RGBA;
     image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
-    rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+    // The stride counts components, one byte each here.
+    if (!png_image_finish_read(&image, nullptr, span.pixels, span.pitch, nullptr)) {
         png_image_free(&image);
         std::vector<std::uint8_t>().swap(rgba);
         return false;
@@ -76,7 +88,8 @@ struct JpegError {
 
 void jpegQuiet(j_common_ptr, int) {}
 
-bool decodeJpeg(const std::string& bytes, int& w, int& h, std::vector<std::uint8_t>& rgba) {
+bool decodeJpeg(const std::string& bytes, int& w, int& h, std::vector<std::uint8_t>& rgba,
+                const PixelStore::Destination& into) {
     jpeg_decompress_struct info{};
     JpegError error{};
     info.err = jpeg_std_error(&error.mgr);
@@ -98,12 +111,13 @@ bool decodeJpeg(const std::string& bytes, int& w, int& h, std::vector<std::uint8
         jpeg_destroy_decompress(&info);
         return false;
     }
-    info.out_color_space = JCS_EXT_RGBA;
+    // The size is the header's (no scaling is asked for), so memory can be had before decoding.
+    PixelStore::Span span;
+    target(into, int(info.image_width), int(info.image_height), rgba, span);
+    info.out_color_space = span.order == PixelStore::Order::Bgra ? JCS_EXT_BGRA : JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
-    const std::size_t stride = std::size_t(info.output_width) * 4;
-    rgba.resize(stride * info.output_height);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = rgba.data() + stride * info.output_scanline;
+        JSAMPROW row = span.pixels + std::size_t(span.pitch) * info.output_scanline;
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -122,10 +136,11 @@ TextureCache& TextureCache::shared() {
 }
 
 bool TextureCache::decodePicture(const std::string& bytes, const std::string& name, int& w, int& h,
-                                 std::vector<std::uint8_t>& rgba, bool& premultiplied) {
+                                 std::vector<std::uint8_t>& rgba, bool& premultiplied,
+                                 const PixelStore::Destination& into) {
     if (PvrCcz::looksLikePvr(bytes)) {
         PvrCcz::Image img;
-        if (!PvrCcz::decode(bytes, name, img)) return false;
+        if (!PvrCcz::decode(bytes, name, img, into)) return false;
         w = img.width;
         h = img.height;
         rgba = std::move(img.rgba);
@@ -153,8 +168,8 @@ bool TextureCache::decodePicture(const std::string& bytes, const std::string& na
         return false;
     }
 #if WHEELORA_PICTURE_CODECS
-    if ((isPng(bytes) && decodePng(bytes, w, h, rgba)) ||
-        (isJpeg(bytes) && decodeJpeg(bytes, w, h, rgba))) {
+    if ((isPng(bytes) && decodePng(bytes, w, h, rgba, into)) ||
+        (isJpeg(bytes) && decodeJpeg(bytes, w, h, rgba, into))) {
         premultiplied = false;
         return true;
     }
@@ -184,12 +199,13 @@ bool TextureCache::decodePicture(const std::string& bytes, const std::string& na
     } else {
         w = s->w;
         h = s->h;
-        rgba.resize(std::size_t(w) * std::size_t(h) * 4);
+        PixelStore::Span span;
+        if (!(into && into(w, h, span))) {
+            rgba.resize(std::size_t(w) * std::size_t(h) * 4);
+            span = PixelStore::Span{rgba.data(), w * 4, PixelStore::Order::Rgba};
+        }
         SDL_LockSurface(s);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(rgba.data() + std::size_t(y) * std::size_t(w) * 4,
-                        static_cast<const unsigned char*>(s->pixels) + std::size_t(y) * s->pitch,
-                        std::size_t(w) * 4);
+        PixelStore::writeRgba(span, static_cast<const std::uint8_t*>(s->pixels), s->pitch, w, h);
         SDL_UnlockSurface(s);
         premultiplied = false;
     }
@@ -205,9 +221,41 @@ Texture* TextureCache::addImage(const std::string& name) {
     int w = 0, h = 0;
     std::vector<std::uint8_t> rgba;
     bool premultiplied = false;
-    if (!decodePicture(bytes, name, w, h, rgba, premultiplied)) return nullptr;
-    Texture* t = Texture::createWithRgba(w, h, std::move(rgba), premultiplied, name);
-    if (!t) return nullptr;
+    // Decoded straight into the render backend's memory when it lends some: then the picture is
+    // held once, in the memory it is drawn from. A decoder may ask twice (one that gives up
+    // hands the file to another): the same memory is given again.
+    PixelStore* store = PixelStore::current();
+    RefPtr<Texture> lent;
+    PixelStore::Span lentSpan;
+    const PixelStore::Destination into = [&](int dw, int dh, PixelStore::Span& span) {
+        if (!lent) {
+            RefPtr<Texture> made = Texture::createUnfilled(dw, dh, false, name);
+            lentSpan.bytes = span.bytes;
+            if (!made || !store->lend(*made, lentSpan)) return false;
+            lent = made;
+        } else if (dw != lent->width() || dh != lent->height() || span.bytes > lentSpan.bytes) {
+            return false;
+        }
+        span = lentSpan;
+        return true;
+    };
+    const bool decoded = decodePicture(bytes, name, w, h, rgba, premultiplied,
+                                       store ? into : PixelStore::Destination());
+    Texture* t = nullptr;
+    if (lent && (!decoded || !rgba.empty())) {
+        store->settle(*lent, false);  // failed, or another decoder took over: the copy goes
+        lent = nullptr;
+    }
+    if (!decoded) return nullptr;
+    if (lent) {
+        t = lent.get();
+        t->setPremultiplied(premultiplied);
+        t->setOpaque(PixelStore::allOpaque(lentSpan, w, h));
+        store->settle(*t, true);
+    } else {
+        t = Texture::createWithRgba(w, h, std::move(rgba), premultiplied, name);
+        if (!t) return nullptr;
+    }
     t->setSourceFile(name);
     textures_[name] = Entry{t, true};
     return t;

@@ -31,15 +31,6 @@ Ref::~Ref() {
     --liveTotal;
 }
 
-void Ref::retain() {
-    ++refs_;
-}
-
-void Ref::release() {
-    if (refs_ == 0) return;  // already being destroyed: a release from a destructor chain
-    if (--refs_ == 0) delete this;
-}
-
 Ref* Ref::autorelease() {
     AutoreleasePool::shared().add(this);
     return this;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/assets/PixelStore.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/AutoreleasePool.h"
@@ -17,6 +18,11 @@
 #include "engine/scene/Scene.h"
 
 namespace engine {
+
+void Director::setRenderBackend(RenderBackend* backend) {
+    backend_ = backend;
+    PixelStore::setCurrent(backend ? backend->pixelStore() : nullptr);
+}
 
 Director& Director::shared() {
     // Never destroyed: a node released during static teardown still finds its scheduler.
@@ -244,7 +250,7 @@ void Director::reset() {
     displayStats_ = false;
     deltaTime_ = 0;
     totalFrames_ = 0;
-    backend_ = nullptr;
+    setRenderBackend(nullptr);
     Clock::reset();
 }
 

@@ -148,8 +148,7 @@ void Node::reorderChild(Node* child, int z) {
     insertChild(child, z);
 }
 
-void Node::sortChildrenIfNeeded() {
-    if (!childrenUnsorted_) return;
+void Node::sortChildren() {
     std::stable_sort(children_.begin(), children_.end(),
                      [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
                          return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
@@ -335,17 +334,14 @@ void Node::resumeSchedulerAndActions() {
 
 // --- Geometry ----------------------------------------------------------------------------------
 
-AffineTransform Node::nodeToParentTransform() const {
-    if (transformDirty_) {
-        Vec2 anchorPts(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
-        Vec2 at = ignoreAnchor_ ? position_ + anchorPts : position_;
-        transform_ = AffineTransform::translation(at.x, at.y)
-                         .after(AffineTransform::rotationClockwise(rotation_))
-                         .after(AffineTransform::scaling(scaleX_, scaleY_))
-                         .after(AffineTransform::translation(-anchorPts.x, -anchorPts.y));
-        transformDirty_ = false;
-    }
-    return transform_;
+void Node::updateTransform() const {
+    Vec2 anchorPts(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
+    Vec2 at = ignoreAnchor_ ? position_ + anchorPts : position_;
+    transform_ = AffineTransform::translation(at.x, at.y)
+                     .after(AffineTransform::rotationClockwise(rotation_))
+                     .after(AffineTransform::scaling(scaleX_, scaleY_))
+                     .after(AffineTransform::translation(-anchorPts.x, -anchorPts.y));
+    transformDirty_ = false;
 }
 
 AffineTransform Node::parentToNodeTransform() const {
@@ -382,23 +378,25 @@ Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
 // --- Drawing -----------------------------------------------------------------------------------
 
 namespace {
-// Asks the processor to start loading the lines of a node the walk reads.
+// Asks the processor to start loading the lines of a node the walk reads: its first 112 bytes,
+// which hold the walk's fields (Node's first members), on whichever lines they fall.
 inline void prefetchNode(const Node* n) {
 #if defined(__GNUC__)
     const char* p = reinterpret_cast<const char*>(n);
     __builtin_prefetch(p);
     __builtin_prefetch(p + 64);
-    __builtin_prefetch(p + 128);
+    __builtin_prefetch(p + 111);
 #else
     (void)n;
 #endif
 }
-// The same for the two lines of what a node's draw() reads besides the node.
+// The same for the first 128 bytes of what a node's draw() reads besides the node.
 inline void prefetchDrawData(const void* d) {
 #if defined(__GNUC__)
     if (!d) return;
     __builtin_prefetch(d);
     __builtin_prefetch(static_cast<const char*>(d) + 64);
+    __builtin_prefetch(static_cast<const char*>(d) + 127);
 #else
     (void)d;
 #endif
@@ -408,12 +406,21 @@ inline void prefetchDrawData(const void* d) {
 void Node::visit(RenderContext& ctx) {
     if (!visible_) return;
     sortChildrenIfNeeded();
-    const RenderContext::State saved = ctx.state();
+    RenderContext::State saved;  // read field by field, as setState() writes it
+    saved.transform = ctx.transform();
+    saved.opacity = ctx.opacity();
     RenderContext::State mine;
     mine.transform = saved.transform.after(nodeToParentTransform());
     mine.opacity = (parent_ && parent_->cascadeOpacity_)
                        ? static_cast<std::uint8_t>(opacity_ * saved.opacity / 255)
                        : opacity_;
+    ctx.setState(mine);
+    if (children_.empty()) {  // most nodes drawn are leaves (sprites, labels)
+        if (ctx.backend()) ctx.backend()->nodeVisited(*this);
+        draw(ctx);
+        ctx.setState(saved);
+        return;
+    }
     // A wide scene's children are far apart in memory: ask for the next ones' fields early.
     const auto ahead = [this](std::size_t i) {
         if (i + 2 < children_.size()) prefetchNode(children_[i + 2].get());

@@ -111,15 +111,17 @@ Texture* Sprite::getTexture() const {
 }
 
 bool Sprite::buildQuad(const AffineTransform& toWorld, std::uint8_t opacity, Quad& out) const {
-    if (!frame_ || opacity == 0) return false;
-    const Size& original = frame_->getOriginalSize();
-    const Size& trimmed = frame_->getRect().size;
+    const SpriteFrame* frame = drawnFrame();
+    if (!frame || opacity == 0) return false;
+    const bool flipX = isFlipX(), flipY = isFlipY();
+    const Size& original = frame->getOriginalSize();
+    const Size& trimmed = frame->getRect().size;
     if (trimmed.width <= 0 || trimmed.height <= 0) return false;
     // The trimmed picture sits at its offset from the untrimmed centre; flipping mirrors that
     // offset too, so the picture mirrors about the sprite's own centre.
-    Vec2 offset = frame_->getOffset();
-    if (flipX_) offset.x = -offset.x;
-    if (flipY_) offset.y = -offset.y;
+    Vec2 offset = frame->getOffset();
+    if (flipX) offset.x = -offset.x;
+    if (flipY) offset.y = -offset.y;
     const float x0 = (original.width - trimmed.width) / 2 + offset.x;
     const float y0 = (original.height - trimmed.height) / 2 + offset.y;
     const float x1 = x0 + trimmed.width;
@@ -128,18 +130,18 @@ bool Sprite::buildQuad(const AffineTransform& toWorld, std::uint8_t opacity, Qua
     out.pos[1] = toWorld.apply(Vec2(x1, y0));
     out.pos[2] = toWorld.apply(Vec2(x0, y1));
     out.pos[3] = toWorld.apply(Vec2(x1, y1));
-    frame_->quadUV(out.uv);
-    if (flipX_) {
+    frame->quadUV(out.uv);
+    if (flipX) {
         std::swap(out.uv[0], out.uv[1]);
         std::swap(out.uv[2], out.uv[3]);
     }
-    if (flipY_) {
+    if (flipY) {
         std::swap(out.uv[0], out.uv[2]);
         std::swap(out.uv[1], out.uv[3]);
     }
-    const Texture* texture = frame_->getTexture();
+    const Texture* texture = frame->getTexture();
     out.texture = texture;
-    out.opaqueSource = frame_->isOpaque();
+    out.opaqueSource = frame->isOpaque();
     const Color3B& c = getColor();
     if (texture->isPremultiplied()) {
         // A premultiplied picture fades only when every channel is scaled with the alpha.

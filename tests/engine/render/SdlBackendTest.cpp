@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "../EngineTest.h"
 #include "engine/assets/FileUtils.h"
@@ -67,6 +69,15 @@ struct Shot {
            << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << "," << int(got.a)
            << ") want (" << int(want.r) << "," << int(want.g) << "," << int(want.b) << ","
            << int(want.a) << ")";
+}
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeAll(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
 }
 
 class SdlBackendTest : public testing::EngineTest {
@@ -557,6 +568,107 @@ TEST_F(SdlBackendTest, WindowDrawsThroughItsFrameTextureAndReadsItBack) {
     t.reset();
     window.reset();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+// With this backend the director's, pictures are decoded straight into its SDL textures: the
+// texture holds no pixels of its own, draws, answers opacity questions from the SDL copy, and is
+// read from its file again for another backend. Broken files only log, whichever way they break.
+TEST_F(SdlBackendTest, PicturesDecodeIntoTheSdlTextureAndBrokenFilesOnlyLog) {
+    Director::shared().setRenderBackend(backend_.get());
+    Canvas sheet(4, 2, kMagenta);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c) sheet.set(c, r, picture(r, c));
+    sheet.set(3, 1, Color4B{0, 0, 0, 0});  // one clear pixel: only a region can be opaque
+    ASSERT_TRUE(PvrCcz::writeRgba8888((root_ / "a.pvr.ccz").string(), 4, 2, sheet.px.data()));
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(sheet.px.data(), 4, 2, 32, 16, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(IMG_SavePNG(s, (root_ / "b.png").string().c_str()), 0);
+    SDL_FreeSurface(s);
+
+    for (const char* name : {"a.pvr.ccz", "b.png"}) {
+        SCOPED_TRACE(name);
+        const std::size_t held = backend_->texturesHeld();
+        Texture* t = TextureCache::shared().addImage(name);
+        ASSERT_NE(t, nullptr);
+        EXPECT_FALSE(t->hasPixels());
+        EXPECT_EQ(t->backendOwner(), backend_.get());
+        EXPECT_EQ(backend_->texturesHeld(), held + 1);
+        EXPECT_FALSE(t->isOpaque());
+        EXPECT_TRUE(t->isRectOpaque(0, 0, 4, 1));
+        EXPECT_FALSE(t->isRectOpaque(2, 1, 2, 1));
+        EXPECT_FALSE(t->hasPixels());  // answered from the SDL copy
+        backend_->beginFrame();
+        backend_->drawQuad(quad(t, 10, 60, 14, 62, Color4B{255, 255, 255, 255}));
+        backend_->endFrame();
+        const Shot shot = snapshot();
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_TRUE(same(shot.at(10 + c, 2 + r), r == 1 && c == 3 ? kBlack : picture(r, c)))
+                    << "row " << r << " col " << c;
+        // Turned (SDL's geometry, through a pre-drawn copy), texel for texel as the same picture
+        // held in memory.
+        RefPtr<Texture> twin = Texture::createWithRgba(4, 2, sheet.px, false, "twin");
+        auto turned = [&](const Texture* which) {
+            Quad q = quad(which, 0, 0, 1, 1, Color4B{255, 255, 255, 255});
+            const Vec2 at[4] = {Vec2(20, 20), Vec2(48, 30), Vec2(14, 36), Vec2(42, 46)};
+            for (int i = 0; i < 4; ++i) q.pos[i] = at[i];
+            backend_->beginFrame();
+            backend_->drawQuad(q);
+            backend_->endFrame();
+            return snapshot();
+        };
+        const Shot lent = turned(t), inMemory = turned(twin.get());
+        EXPECT_FALSE(same(lent.at(31, 64 - 33), kBlack));  // drawn at all
+        EXPECT_EQ(lent.px, inMemory.px);
+        EXPECT_TRUE(Log::lines().empty());
+    }
+
+    // Broken in the header, in the compressed pixels, cut short, or with damaged image data
+    // (which the decoder finds only once it writes into the SDL texture).
+    const std::string pvr = readAll(root_ / "a.pvr.ccz"), png = readAll(root_ / "b.png");
+    std::string damaged = png;
+    const std::size_t idat = damaged.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    for (std::size_t i = idat + 6; i < idat + 14 && i < damaged.size(); ++i) damaged[i] ^= 0x5a;
+    const std::pair<const char*, std::string> broken[] = {
+        {"cut-head.pvr.ccz", pvr.substr(0, 20)},
+        {"cut-stream.pvr.ccz", pvr.substr(0, pvr.size() - 6)},
+        {"cut.png", png.substr(0, png.size() / 2)},
+        {"damaged.png", damaged}};
+    const std::size_t held = backend_->texturesHeld();
+    for (const auto& [name, bytes] : broken) {
+        SCOPED_TRACE(name);
+        writeAll(root_ / name, bytes);
+        Log::clear();
+        EXPECT_EQ(TextureCache::shared().addImage(name), nullptr);
+        ASSERT_EQ(Log::lines().size(), 1u);
+        EXPECT_TRUE(Log::contains(name)) << Log::lines()[0];
+        EXPECT_EQ(backend_->texturesHeld(), held);
+    }
+
+    // Another backend takes b.png over after its file was cut short: it draws nothing and logs.
+    Texture* b = TextureCache::shared().textureForKey("b.png");
+    ASSERT_NE(b, nullptr);
+    writeAll(root_ / "b.png", png.substr(0, png.size() / 2));
+    auto other = SdlBackend::createOffscreen(64, 64);
+    Log::clear();
+    other->beginFrame();
+    other->drawQuad(quad(b, 10, 60, 14, 62, Color4B{255, 255, 255, 255}));
+    other->endFrame();
+    EXPECT_TRUE(Log::contains("b.png"));
+    EXPECT_TRUE(Log::contains("cannot make an SDL texture"));
+    const std::string path = (root_ / "other.png").string();
+    ASSERT_TRUE(other->saveSnapshot(path));
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(shot);
+    for (int c = 0; c < 4; ++c) {
+        const std::uint8_t* p =
+            static_cast<std::uint8_t*>(rgba->pixels) + 2 * rgba->pitch + 4 * (10 + c);
+        EXPECT_TRUE(same(Color4B{p[0], p[1], p[2], p[3]}, kBlack)) << "col " << c;
+    }
+    SDL_FreeSurface(rgba);
 }
 
 }  // namespace

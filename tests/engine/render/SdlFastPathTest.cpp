@@ -290,6 +290,60 @@ TEST_F(SdlFastPathTest, EveryShortcutDrawsWhatThePlainPathDraws) {
     }
 }
 
+TEST_F(SdlFastPathTest, CopiesScaledToANewSizeEveryFrameDrawWhatThePlainPathDraws) {
+    // Pulsing and popping pictures are never pre-scaled: they are scaled unblended onto the
+    // scratch picture and blended from there. Soft-edged, opaque, faded, tinted, reaching past
+    // each edge of the target and squashed one way only, against SDL's own scaled copies.
+    Texture* sheet = mixedSheet();
+    SpriteFrame* opaque =
+        SpriteFrame::create(sheet, Rect(0, 0, 32, 32), false, Vec2(), Size(32, 32), "o");
+    SpriteFrame* soft =
+        SpriteFrame::create(sheet, Rect(32, 0, 32, 32), false, Vec2(), Size(32, 32), "s");
+    ASSERT_TRUE(opaque && soft);
+    Scene* scene = Scene::create();
+    Sprite* backdrop = Sprite::createWithTexture(mixedSheet());
+    backdrop->setScale(4);
+    backdrop->setPosition(64, 64);
+    scene->addChild(backdrop);
+    struct Case {
+        SpriteFrame* frame;
+        float x, y;
+        Color3B tint;
+        std::uint8_t opacity;
+        float growX, growY;  // scale gained a frame, each way
+    } cases[] = {
+        {soft, 30.3f, 90.6f, {255, 255, 255}, 255, 0.09f, 0.09f},
+        {opaque, 90.2f, 90.1f, {255, 255, 255}, 255, 0.07f, 0.07f},  // opaque, inside
+        {opaque, 4.4f, 40, {255, 255, 255}, 255, 0.08f, 0.08f},      // opaque, past the left
+        {soft, 64, 125.5f, {255, 255, 255}, 255, 0.11f, 0.05f},      // past the top
+        {soft, 124.6f, 30, {255, 255, 255}, 180, 0.06f, 0.1f},       // past the right, faded
+        {soft, 60, 3.2f, {255, 140, 60}, 255, 0.1f, 0.1f},           // past the bottom, tinted
+        {soft, 70.5f, 60.5f, {200, 255, 90}, 120, -0.04f, 0.03f},    // tinted, faded, squashed
+    };
+    std::vector<Sprite*> sprites;
+    for (const Case& c : cases) {
+        Sprite* s = Sprite::createWithSpriteFrame(c.frame);
+        s->setPosition(c.x, c.y);
+        s->setColor(c.tint);
+        s->setOpacity(c.opacity);
+        scene->addChild(s);
+        sprites.push_back(s);
+    }
+    director().setRenderBackend(recorder_.get());
+    director().runWithScene(scene);
+    for (int i = 0; i < 10; ++i) {
+        for (std::size_t k = 0; k < sprites.size(); ++k) {
+            sprites[k]->setScaleX(0.8f + cases[k].growX * float(i));
+            sprites[k]->setScaleY(0.8f + cases[k].growY * float(i));
+        }
+        step();
+        const Difference d = compare(frame(), drawTheOldWay(recorder_->quads));
+        EXPECT_EQ(d.over, 0) << "frame " << i << ": largest difference " << d.largest;
+    }
+    EXPECT_EQ(backend_->prescaledHeld(), 1u);  // the backdrop's only
+    EXPECT_EQ(backend_->geometryDrawn(), 0);
+}
+
 TEST_F(SdlFastPathTest, FlippedPicturesArePreDrawnAndDrawWhatSdlsFlippedCopyDraws) {
     // Flipped one way, the other and both, at full size and scaled, opaque, soft-edged and faded,
     // still or moving by whole pixels: every frame against SDL's own flipped copy, before and
@@ -386,6 +440,58 @@ TEST_F(SdlFastPathTest, LargeMostlyOpaqueCopiesDrawTheirInteriorUnblended) {
     // At least the unscaled card from its first frame and the scaled one once its copy is made
     // (the backdrop's opaque half is copied apart too).
     EXPECT_GE(backend_->splitCopiesDrawn(), 8 + 5);
+}
+
+TEST_F(SdlFastPathTest, CopiesHiddenUnderLaterUnblendedCopiesAreLeftOutWithoutChangingTheFrame) {
+    // A fanned stack of mostly opaque cards: unscaled, at a fixed scale (pre-scaled), flipped,
+    // reaching past the target's left and bottom edges, and a faded one on top that covers
+    // nothing; then the same quads with a translucent veil or a solid rectangle drawn under the
+    // last two cards, which the cards under it must be drawn before.
+    Scene* scene = Scene::create();
+    Sprite* backdrop = Sprite::createWithTexture(mixedSheet());
+    backdrop->setScale(4);
+    backdrop->setPosition(64, 64);
+    scene->addChild(backdrop);
+    struct Case {
+        float x, y, scale;
+        bool flipX;
+        std::uint8_t opacity;
+    } cases[] = {{60, 60, 1.0f, false, 255}, {66.3f, 62.6f, 0.9f, false, 255},
+                 {58, 66, 1.0f, true, 255},  {12, 20, 1.0f, false, 255},
+                 {70, 64, 1.0f, false, 255}, {72, 58, 0.8f, false, 160}};
+    for (const Case& c : cases) {
+        Sprite* s = Sprite::createWithTexture(softEdgedCard());
+        s->setPosition(c.x, c.y);
+        s->setScale(c.scale);
+        s->setFlipX(c.flipX);
+        s->setOpacity(c.opacity);
+        scene->addChild(s);
+    }
+    director().setRenderBackend(recorder_.get());
+    director().runWithScene(scene);
+    for (int i = 0; i < 6; ++i) {
+        step();
+        const Difference d = compare(frame(), drawTheOldWay(recorder_->quads));
+        EXPECT_EQ(d.over, 0) << "frame " << i << ": largest difference " << d.largest;
+    }
+    EXPECT_GT(backend_->pixelsSkipped(), 6 * 100 * 80);
+
+    const std::vector<Quad> stack = recorder_->quads;
+    for (const Color4B colour : {Color4B{20, 200, 90, 120}, Color4B{200, 20, 90, 255}}) {
+        Quad rect;
+        const Vec2 corners[4] = {Vec2(0, 40), Vec2(118, 40), Vec2(0, 90), Vec2(118, 90)};
+        std::copy(corners, corners + 4, rect.pos);
+        rect.color = colour;
+        // Under the last two cards, over the rest.
+        std::vector<Quad> quads(stack.begin(), stack.end() - 2);
+        quads.push_back(rect);
+        quads.insert(quads.end(), stack.end() - 2, stack.end());
+        backend_->beginFrame();
+        for (const Quad& q : quads) backend_->drawQuad(q);
+        backend_->endFrame();
+        const Difference d = compare(frame(), drawTheOldWay(quads));
+        EXPECT_EQ(d.over, 0) << "alpha " << int(colour.a) << ": largest difference " << d.largest;
+    }
 }
 
 TEST_F(SdlFastPathTest, QuadsHeldAtAnAngleDrawWhatGeometryDraws) {

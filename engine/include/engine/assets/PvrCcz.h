@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/PixelStore.h"
+
 namespace engine {
 
 class Texture;
@@ -43,9 +45,11 @@ class PvrCcz {
     // The zlib level the writer uses.
     static constexpr int kZlibLevel = 9;
 
-    // Decodes .pvr.ccz (or plain .pvr) bytes; nameForLog names the file in the log line.
+    // Decodes .pvr.ccz (or plain .pvr) bytes; nameForLog names the file in the log line. When
+    // `into` gives memory for the picture's size, the pixels go there and out.rgba stays empty.
     // Returns false, leaves out empty and logs one line on any refusal.
-    static bool decode(const std::string& bytes, const std::string& nameForLog, Image& out);
+    static bool decode(const std::string& bytes, const std::string& nameForLog, Image& out,
+                       const PixelStore::Destination& into = nullptr);
     // Decodes into a texture named nameForLog.
     // Returns an autoreleased texture, or null (logged) on any refusal.
     static Texture* decodeTexture(const std::string& bytes, const std::string& nameForLog);

@@ -55,14 +55,15 @@ class SpriteFrame : public Ref {
     SpriteFrame() = default;
     bool coveredAreaOpaque() const;
 
+    // What drawing reads comes first, together on one or two cache lines.
     RefPtr<Texture> texture_;
     Rect rect_;
-    bool rotated_ = false;
     Vec2 offset_;
     Size originalSize_;
-    std::string name_;
+    bool rotated_ = false;
     mutable bool opaque_ = false;
     mutable std::uint64_t opaqueVersion_ = 0;  // the texture version opaque_ was judged on
+    std::string name_;
 };
 
 }  // namespace engine

@@ -10,11 +10,16 @@
 // backend knows to upload them again. When the texture dies it calls the slot's release function,
 // so the backend can free its copy; a backend that dies first clears the slots it filled with
 // clearBackendSlot().
+//
+// A picture loaded while the render backend lends memory for its copy (PixelStore) is decoded
+// straight into that memory and never has pixels of its own; the backend's slot then also reads
+// its copy (for opacity questions), and the file is read again when anything else wants pixels.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/assets/PixelStore.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
 
@@ -29,12 +34,19 @@ class Texture : public Ref {
 
     // Called when a texture with a filled backend slot is destroyed: owner and handle as stored.
     using BackendRelease = void (*)(void* owner, void* handle, const Texture* texture);
+    // Reads the backend's copy in memory: fills span and returns true, or false when it has none.
+    using BackendRead = bool (*)(void* owner, void* handle, PixelStore::Span& span);
 
     // A texture of w x h pixels from RGBA8888 bytes (rows from the top, 4 * w * h bytes).
     // Returns an autoreleased texture; null and one log line naming it when w or h is <= 0 or
     // over kMaxSide, or the buffer size is not 4 * w * h.
     static Texture* createWithRgba(int w, int h, std::vector<uint8_t> rgba, bool premultiplied,
                                    const std::string& name);
+
+    // A texture of w x h pixels that a loader writes into a PixelStore's memory: it holds no
+    // pixels itself, and counts as translucent until setOpaque says otherwise.
+    // Returns an autoreleased texture; null and one log line when the size is refused.
+    static Texture* createUnfilled(int w, int h, bool premultiplied, const std::string& name);
 
     ~Texture() override;
 
@@ -56,9 +68,15 @@ class Texture : public Ref {
     void setSourceFile(const std::string& file) { sourceFile_ = file; }
     // True when every pixel has alpha 255 (known when the pixels are set).
     bool isOpaque() const { return opaque_; }
+    // Records whether every pixel has alpha 255 (a loader that wrote the pixels elsewhere knows).
+    void setOpaque(bool opaque) { opaque_ = opaque; }
+    // Writes the pixels into span (width() x height(), in its order): the texture's own, or else
+    // decoded from the source file straight into it. False (logged) when neither can be had.
+    bool writePixels(const PixelStore::Span& span) const;
     // True when every pixel of the rectangle (sheet pixels, y down; rounded outward, clipped to
-    // the texture) has alpha 255. Reads the pixels (again, if released: they stay until a
-    // backend holding its copy draws the texture again).
+    // the texture) has alpha 255. Reads the pixels, or the backend's copy in memory when none are
+    // held here, or else reads them again (they stay until a backend holding its copy draws the
+    // texture again).
     bool isRectOpaque(int x, int y, int w, int h) const;
     // True when the colour channels are already multiplied by alpha.
     bool isPremultiplied() const { return premultiplied_; }
@@ -81,11 +99,12 @@ class Texture : public Ref {
     void* backendOwner() const { return backendOwner_; }
     // The texture version the backend's copy was made from.
     std::uint64_t backendVersion() const { return backendVersion_; }
-    // Fills the backend slot; release runs with owner and handle when the texture dies.
+    // Fills the backend slot; release runs with owner and handle when the texture dies, and read
+    // (if given) lends the backend's copy for reading while no pixels are held here.
     // Const because drawing sees textures as const; the slot belongs to the backend, not the
     // picture.
     void setBackendSlot(void* owner, void* handle, std::uint64_t madeFromVersion,
-                        BackendRelease release) const;
+                        BackendRelease release, BackendRead read = nullptr) const;
     // Empties the backend slot without calling its release function.
     void clearBackendSlot() const;
     // Calls the slot's release function (if any) and empties the slot, so another backend can
@@ -111,6 +130,7 @@ class Texture : public Ref {
     mutable void* backendHandle_ = nullptr;
     mutable std::uint64_t backendVersion_ = 0;
     mutable BackendRelease backendRelease_ = nullptr;
+    mutable BackendRead backendRead_ = nullptr;
 };
 
 }  // namespace engine

@@ -2,9 +2,10 @@
 // The textures of the game, loaded once per asset name and shared.
 //
 // Pictures are read through FileUtils and decoded by their content: .pvr.ccz (and plain PVR)
-// through PvrCcz, anything else (PNG, JPEG) through SDL_image from memory. A picture whose header
-// announces more than 8192 pixels on a side or more than Texture::kMaxPixels in all, or a PNG or
-// JPEG file cut short, is refused before it is decoded.
+// through PvrCcz, anything else (PNG, JPEG) through libpng, libjpeg or SDL_image from memory;
+// while the render backend lends memory for its copies (PixelStore), straight into that memory. A
+// picture whose header announces more than 8192 pixels on a side or more than Texture::kMaxPixels
+// in all, or a PNG or JPEG file cut short, is refused before it is decoded.
 
 #include <map>
 #include <string>
@@ -43,10 +44,13 @@ class TextureCache {
     // Forgets everything (tests).
     void reset();
 
-    // Decodes picture bytes (PVR or anything SDL_image reads) into RGBA8888.
-    // Returns false and logs one line naming nameForLog when the bytes cannot be decoded.
+    // Decodes picture bytes (PVR or anything SDL_image reads) into RGBA8888; when `into` gives
+    // memory for the picture's size, the pixels are written there (in its order) and rgba stays
+    // empty. Returns false and logs one line naming nameForLog when the bytes cannot be decoded
+    // (memory that `into` gave may then hold anything).
     static bool decodePicture(const std::string& bytes, const std::string& nameForLog, int& w,
-                              int& h, std::vector<std::uint8_t>& rgba, bool& premultiplied);
+                              int& h, std::vector<std::uint8_t>& rgba, bool& premultiplied,
+                              const PixelStore::Destination& into = nullptr);
 
   private:
     TextureCache() = default;

@@ -14,10 +14,13 @@ class Ref {
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    // Adds one reference.
-    void retain();
+    // Adds one reference. Inline: the draw walk holds each node it visits.
+    void retain() { ++refs_; }
     // Drops one reference; deletes the object when none is left.
-    void release();
+    void release() {
+        if (refs_ == 0) return;  // already being destroyed: a release from a destructor chain
+        if (--refs_ == 0) delete this;
+    }
     // Hands one reference to the autorelease pool, which drops it at the end of the frame.
     // Returns this, for chaining.
     Ref* autorelease();

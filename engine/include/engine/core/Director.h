@@ -106,8 +106,9 @@ class Director {
     TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_.get(); }
     // The dispatcher of remote key messages to the layers with key input enabled.
     KeypadDispatcher* getKeypadDispatcher() const { return keypadDispatcher_.get(); }
-    // The backend frames are drawn through (not owned; null draws nothing).
-    void setRenderBackend(RenderBackend* backend) { backend_ = backend; }
+    // The backend frames are drawn through (not owned; null draws nothing); the pictures loaded
+    // from now on are decoded into the memory it lends, if it lends any.
+    void setRenderBackend(RenderBackend* backend);
     // The backend frames are drawn through, or null.
     RenderBackend* getRenderBackend() const { return backend_; }
     // True when touches and keys are delivered now: a scene runs, it is not a transition, and the

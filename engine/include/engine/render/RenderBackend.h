@@ -8,6 +8,7 @@
 namespace engine {
 
 class Node;
+class PixelStore;
 
 class RenderBackend {
   public:
@@ -23,6 +24,9 @@ class RenderBackend {
     virtual bool saveSnapshot(const std::string& pngPath) = 0;
     // Told about each visible node just before the node draws itself, in drawing order.
     virtual void nodeVisited(const Node& node) { (void)node; }
+    // The memory this backend lends for its copies of textures (loaders decode into it), or
+    // null when it keeps them where no loader can write.
+    virtual PixelStore* pixelStore() { return nullptr; }
 };
 
 }  // namespace engine

@@ -13,7 +13,8 @@ class RenderBackend;
 
 class RenderContext {
   public:
-    // The part of the state that Node::visit saves and restores around a subtree.
+    // The part of the state that Node::visit saves and restores around a subtree. setState() and
+    // Node::visit copy it field by field: a field added here joins both.
     struct State {
         AffineTransform transform;
         std::uint8_t opacity = 255;
@@ -30,8 +31,13 @@ class RenderContext {
     std::uint8_t opacity() const { return state_.opacity; }
     // The whole current state.
     const State& state() const { return state_; }
-    // Replaces the current state (the walk does this on the way down and back up).
-    void setState(const State& s) { state_ = s; }
+    // Replaces the current state (the walk does this on the way down and back up). Field by
+    // field, as Node::visit reads it back: a child reading the state just written in other
+    // widths waits for the stores to reach the cache.
+    void setState(const State& s) {
+        state_.transform = s.transform;
+        state_.opacity = s.opacity;
+    }
 
     // Draws a quad whose corners are in the current node's space: they are transformed to world
     // space here. Nothing happens without a backend.

@@ -6,7 +6,9 @@
 // (View::designToPixelTransform(), read when each frame begins). Each engine Texture gets one SDL
 // texture, made on first use and uploaded again when the texture's version changes; it is freed
 // when the Texture dies or the backend does. Once uploaded, a texture read from a file lets its
-// own pixels go (it reads them again if they are wanted), so each picture is held once. A quad
+// own pixels go (it reads them again if they are wanted), so each picture is held once; with the
+// software renderer a picture loaded while this backend is the director's is decoded straight
+// into its SDL texture's surface (PixelStore), so it never has a second copy at all. A quad
 // that stays axis-aligned on screen is drawn as a copy, anything else as geometry with one colour
 // on all four vertices, which keeps SDL on its fast paths.
 //
@@ -20,9 +22,11 @@
 // kPrescaleBudgetBytes together, least recently used dropped first, and never made for sizes or
 // angles that change from frame to frame, such as a pop-in), and one not held yet is drawn onto a
 // scratch picture first and copied from there (SDL blends a copy several times faster than it draws
-// blended geometry; the scratch is at most the target's size); a translucent solid rectangle (a
-// fade's veil) is blended as copies of a strip of its colour; and the clear is skipped when the
-// first quad of a frame is an opaque copy over the whole target.
+// blended geometry; the scratch is at most the target's size), as is a copy scaled to a new size
+// every frame; a translucent solid rectangle (a fade's veil) is blended as copies of a strip of
+// its colour; the unscaled copies of a run of quads are held and each drawn only where no later
+// unblended copy covers it (a stack of cards draws its hidden parts not at all); and the clear is
+// skipped when the first quad of a frame is an opaque copy over the whole target.
 //
 // Blending: SDL's software renderer has only its fixed blend modes, so premultiplied textures are
 // kept straight (divided by alpha) on the SDL side and premultiplied quads are drawn with
@@ -36,7 +40,8 @@
 //
 // Its sources are in engine/src/render/sdl/, one strategy per file: the pre-drawn copies
 // (PrescaleCache), the scratch picture of turned quads (ScratchPicture), the veil strip
-// (VeilStrip), and the state last set on an SDL texture (TextureState).
+// (VeilStrip), the unscaled copies held for covering (CopyQueue), and the state last set on an SDL
+// texture (TextureState).
 
 #include <cstdint>
 #include <memory>
@@ -44,6 +49,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/assets/PixelStore.h"
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
 #include "engine/base/Vec2.h"
@@ -63,6 +69,7 @@ class Texture;
 
 // The backend's strategies, private to its sources (engine/src/render/sdl/).
 namespace sdl {
+class CopyQueue;
 class PrescaleCache;
 class ScratchPicture;
 class VeilStrip;
@@ -71,7 +78,7 @@ struct PrescaleKey;
 struct TextureState;
 }  // namespace sdl
 
-class SdlBackend : public RenderBackend {
+class SdlBackend : public RenderBackend, public PixelStore {
   public:
     // The most bytes the pre-scaled copies may hold together.
     static constexpr std::size_t kPrescaleBudgetBytes = std::size_t{16} << 20;
@@ -103,6 +110,14 @@ class SdlBackend : public RenderBackend {
     // Returns false and logs one line naming the path when the pixels cannot be read or the file
     // cannot be written.
     bool saveSnapshot(const std::string& pngPath) override;
+    // This backend, when SDL's software renderer draws (its textures are surfaces in memory, so
+    // pictures are decoded straight into them); null otherwise.
+    PixelStore* pixelStore() override;
+    // Makes the SDL texture of texture and lends its surface (ARGB8888: BGRA bytes); false when
+    // it is not the software renderer's or SDL refuses.
+    bool lend(const Texture& texture, Span& span) override;
+    // Keeps the lent texture as this backend's copy (ok) or frees it.
+    void settle(const Texture& texture, bool ok) override;
 
     // Changes the drawing size (and a window's size); the SDL textures are made again on use.
     // Returns false (logged) when the size is outside 1..8192 or SDL refuses.
@@ -122,6 +137,8 @@ class SdlBackend : public RenderBackend {
     long geometryDrawn() const { return geometry_; }
     // Copies drawn as an unblended opaque interior and blended bands, since the backend was made.
     long splitCopiesDrawn() const { return splitCopies_; }
+    // Pixels of unscaled copies left out under later unblended copies, since the backend was made.
+    long pixelsSkipped() const;
     // Number of engine textures that have an SDL texture here now.
     std::size_t texturesHeld() const { return textures_.size(); }
     // Pre-scaled copies held now, and their bytes.
@@ -143,6 +160,9 @@ class SdlBackend : public RenderBackend {
     TextureEntry* entryFor(const Texture* texture);
     void releaseAllTextures();
     static void releaseTexture(void* owner, void* handle, const Texture* texture);
+    static bool readTexture(void* owner, void* handle, Span& span);
+    // Locks e's SDL texture and writes t's pixels into it (straightened when premultiplied).
+    bool fill(TextureEntry& e, const Texture& t);
     // Draws an axis-aligned textured quad as a copy (perhaps turned or flipped); false when its
     // texels do not form a whole rectangle, so geometry must draw it.
     bool copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4], const Vec2 uv[4],
@@ -157,10 +177,23 @@ class SdlBackend : public RenderBackend {
     // unblended, the bands around it blended.
     void copySplit(SDL_Texture* tex, sdl::TextureState& state, const SDL_Rect& src,
                    const OpaqueInterior::Box& inner, int dx, int dy);
+    // Scales src of e's texture unblended onto the scratch picture and copies that to dst with
+    // mode and c; false (nothing drawn) when SDL refuses.
+    bool scaleThroughScratch(TextureEntry& e, const SDL_Rect& src, const SDL_Rect& dst, int mode,
+                             const Color4B& c);
+    // Copies src of tex unscaled to (dx, dy) with mode and c: held for covering on the software
+    // renderer (tex must then stay unchanged until flushCopies), drawn at once otherwise.
+    void copyExact(SDL_Texture* tex, sdl::TextureState& state, const SDL_Rect& src, int dx, int dy,
+                   int mode, const Color4B& c);
+    // Draws the copies held; called before anything else is drawn on the frame, or a texture a
+    // held copy reads is changed or freed.
+    void flushCopies();
     // Mirrors the w x h pixels of the current render target (SDL_RendererFlip bits), as SDL
     // mirrors a flipped copy; false when SDL cannot read or write them.
     bool mirrorTarget(int w, int h, int flip);
     void drawGeometry(SDL_Texture* tex, const Vec2 p[4], const Vec2 uv[4], const Color4B& c);
+    // The same for e's SDL texture, whose rows may run past the picture's.
+    void drawGeometry(const TextureEntry& e, const Vec2 p[4], const Vec2 uv[4], const Color4B& c);
     // The pre-drawn copy for key, of dw x dh pixels, made by draw (into a clear target of that
     // size) once the key has been drawn in enough recent frames; null when the quad is to be
     // drawn as it is.
@@ -197,6 +230,7 @@ class SdlBackend : public RenderBackend {
     bool prescaling_ = false;
     std::unique_ptr<sdl::VeilStrip> veil_;          // translucent solid rectangles are copies of it
     std::unique_ptr<sdl::ScratchPicture> scratch_;  // turned quads not held yet go through it
+    std::unique_ptr<sdl::CopyQueue> queued_;        // unscaled copies not drawn yet
     std::unique_ptr<sdl::PrescaleCache> prescaled_;
 };
 

@@ -205,8 +205,12 @@ class Node : public Ref {
     void resumeSchedulerAndActions();
 
     // --- Geometry -----------------------------------------------------------------------
-    // Maps node space to the parent's space (translate · rotate · scale · −anchor).
-    AffineTransform nodeToParentTransform() const;
+    // Maps node space to the parent's space (translate · rotate · scale · −anchor). Kept until
+    // the position, anchor, size, scale or rotation changes.
+    AffineTransform nodeToParentTransform() const {
+        if (transformDirty_) updateTransform();
+        return transform_;
+    }
     // Maps the parent's space to node space (the identity when the node cannot be inverted).
     AffineTransform parentToNodeTransform() const;
     // Maps node space to world (design) space, through every ancestor.
@@ -240,39 +244,56 @@ class Node : public Ref {
 
   protected:
     // Sorts children by z, then arrival, when a change asked for it.
-    void sortChildrenIfNeeded();
+    void sortChildrenIfNeeded() {
+        if (childrenUnsorted_) sortChildren();
+    }
     // Called after this node's transform-relevant properties change.
     void markTransformDirty() { transformDirty_ = true; }
     // Names the object draw() reads besides the node itself (a sprite's frame), so the walk can
-    // have it loaded while the node before draws; null for none. Only a hint: the walk never
-    // reads through it, so a stale one costs nothing but the prefetch.
+    // have it loaded while the node before draws; null for none. The walk never reads through
+    // it; a subclass that keeps it equal to what it draws may read it instead of its own copy,
+    // which lies on a line further from the walk's fields.
     void setDrawData(const void* data) { drawData_ = data; }
+    // What setDrawData() named.
+    const void* drawData() const { return drawData_; }
+    // Bits of the subclass's own that its draw() reads (a sprite's flips), kept among the walk's
+    // fields so that drawing a node reads as few cache lines as it can.
+    std::uint8_t drawFlags() const { return drawFlags_; }
+    // Sets or clears the bits of mask in drawFlags().
+    void setDrawFlags(std::uint8_t mask, bool on) {
+        drawFlags_ = on ? std::uint8_t(drawFlags_ | mask) : std::uint8_t(drawFlags_ & ~mask);
+    }
 
   private:
+    void updateTransform() const;
+    void sortChildren();
     void insertChild(Node* child, int z);
     void detachChild(std::size_t index, bool cleanup);
 
+    // What the draw walk reads of every node comes first, on as few cache lines as it fits.
     std::vector<RefPtr<Node>> children_;
     Node* parent_ = nullptr;
-    int tag_ = -1;
+    mutable AffineTransform transform_;
+    const void* drawData_ = nullptr;
     int z_ = 0;
-    std::uint64_t arrival_ = 0;
+    bool visible_ = true;
+    mutable bool transformDirty_ = true;
     bool childrenUnsorted_ = false;
+    bool cascadeOpacity_ = false;
+    std::uint8_t opacity_ = 255;
+    Color3B color_;
+    std::uint8_t drawFlags_ = 0;
+    // The rest is read when the node changes, not when it is drawn.
+    bool running_ = false;
+    bool ignoreAnchor_ = false;
+    int tag_ = -1;
+    std::uint64_t arrival_ = 0;
     Vec2 position_;
     Vec2 anchor_;
-    bool ignoreAnchor_ = false;
     Size contentSize_;
     float scaleX_ = 1;
     float scaleY_ = 1;
     float rotation_ = 0;
-    bool visible_ = true;
-    std::uint8_t opacity_ = 255;
-    bool cascadeOpacity_ = false;
-    Color3B color_;
-    bool running_ = false;
-    mutable bool transformDirty_ = true;
-    mutable AffineTransform transform_;
-    const void* drawData_ = nullptr;
 };
 
 }  // namespace engine

@@ -48,13 +48,13 @@ class Sprite : public Node {
     Texture* getTexture() const;
 
     // Mirrors the picture left to right (the node's geometry does not change).
-    void setFlipX(bool flip) { flipX_ = flip; }
+    void setFlipX(bool flip) { setDrawFlags(kFlipX, flip); }
     // True when the picture is mirrored left to right.
-    bool isFlipX() const { return flipX_; }
+    bool isFlipX() const { return (drawFlags() & kFlipX) != 0; }
     // Mirrors the picture top to bottom.
-    void setFlipY(bool flip) { flipY_ = flip; }
+    void setFlipY(bool flip) { setDrawFlags(kFlipY, flip); }
     // True when the picture is mirrored top to bottom.
-    bool isFlipY() const { return flipY_; }
+    bool isFlipY() const { return (drawFlags() & kFlipY) != 0; }
 
     // The quad this sprite draws with the given node-to-world transform and displayed opacity.
     // False when there is nothing to draw (empty sprite or fully transparent).
@@ -64,10 +64,13 @@ class Sprite : public Node {
     std::string describeFrame() const override { return frameName_; }
 
   private:
-    // What drawing reads comes first, next to the node's transform in memory.
+    // The flips are drawFlags() bits, and drawing reads the frame as drawData(), which is always
+    // frame_: both lie among the walk's fields, so drawing a sprite reads no line of its own.
+    static constexpr std::uint8_t kFlipX = 1, kFlipY = 2;
+    // The frame drawn: frame_, read where the walk has it loaded.
+    const SpriteFrame* drawnFrame() const { return static_cast<const SpriteFrame*>(drawData()); }
+
     RefPtr<SpriteFrame> frame_;
-    bool flipX_ = false;
-    bool flipY_ = false;
     std::string frameName_;
 };
 

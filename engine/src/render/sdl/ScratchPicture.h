@@ -21,17 +21,19 @@ class ScratchPicture {
     // Draws dst's size of pixels by draw (a callable returning bool: a template, so the per-quad
     // call allocates nothing) onto clear pixels of the picture, then copies them to dst on target
     // with mode and colour c. False (target left as it was) when SDL refuses or draw fails.
+    // covers: draw writes every pixel of dst's size, so they need no clearing first.
     template <class Draw>
     bool copyThrough(SDL_Renderer* renderer, SDL_Texture* target, const SDL_Rect& dst,
-                     SDL_BlendMode mode, const Color4B& c, Draw&& draw) {
+                     SDL_BlendMode mode, const Color4B& c, Draw&& draw, bool covers = false) {
         if (!reserve(renderer, dst.w, dst.h)) return false;
         const SDL_Rect area{0, 0, dst.w, dst.h};
         bool ok = SDL_SetRenderTarget(renderer, texture_) == 0;
-        if (ok) {
+        if (ok && !covers) {
             SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-            ok = SDL_RenderFillRect(renderer, &area) == 0 && draw();
+            ok = SDL_RenderFillRect(renderer, &area) == 0;
         }
+        ok = ok && draw();
         SDL_SetRenderTarget(renderer, target);
         if (!ok) return false;
         state_.apply(texture_, mode, c);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "CopyQueue.h"
 #include "PrescaleCache.h"
 #include "ScratchPicture.h"
 #include "SdlFormat.h"
@@ -30,6 +31,9 @@ using sdl::TextureState;
 struct SdlBackend::TextureEntry {
     SDL_Texture* texture = nullptr;  // null when SDL refused it (logged once per version)
     bool opaque = false;             // every pixel has alpha 255
+    bool premultiplied = false;      // made from premultiplied pixels (divided back to straight)
+    int height = 0;                  // the picture's rows
+    int rows = 0;  // the SDL texture's: more than the picture's when a file was inflated whole
     TextureState state;
     sdl::PrescaleSlot prescale;
     // Opaque interiors of source rectangles copied unscaled, by rectangle (found on first use).
@@ -93,11 +97,32 @@ bool validSize(int w, int h) {
     return w > 0 && h > 0 && w <= Texture::kMaxSide && h <= Texture::kMaxSide;
 }
 
+// The byte order of kFormat's pixels in memory.
+constexpr PixelStore::Order kOrder = PixelStore::Order::Bgra;
+static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "ARGB8888 is BGRA bytes on little-endian machines");
+
+// SDL blends straight alpha only: divides the colour of premultiplied w x h pixels back out.
+void straighten(void* px, int pitch, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(px) +
+                                              std::size_t(y) * std::size_t(pitch));
+        for (int x = 0; x < w; ++x) {
+            const Uint32 v = row[x], a = v >> 24;
+            if (a == 255) continue;
+            auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+            row[x] =
+                a == 0 ? 0
+                       : a << 24 | un(v >> 16 & 0xff) << 16 | un(v >> 8 & 0xff) << 8 | un(v & 0xff);
+        }
+    }
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend()
     : veil_(std::make_unique<sdl::VeilStrip>()),
       scratch_(std::make_unique<sdl::ScratchPicture>()),
+      queued_(std::make_unique<sdl::CopyQueue>()),
       prescaled_(std::make_unique<sdl::PrescaleCache>()) {}
 
 std::unique_ptr<SdlBackend> SdlBackend::createOffscreen(int w, int h) {
@@ -174,6 +199,8 @@ void SdlBackend::dropWorkTextures() {
 }
 
 SdlBackend::~SdlBackend() {
+    if (PixelStore::current() == this) PixelStore::setCurrent(nullptr);
+    queued_->clear();
     releaseAllTextures();
     dropWorkTextures();
     if (target_) SDL_DestroyTexture(target_);
@@ -186,6 +213,7 @@ SdlBackend::~SdlBackend() {
 void SdlBackend::releaseTexture(void* owner, void* handle, const Texture* texture) {
     auto* self = static_cast<SdlBackend*>(owner);
     auto* entry = static_cast<TextureEntry*>(handle);
+    self->flushCopies();  // a held copy may read it or one of its pre-drawn copies
     self->prescaled_->dropAllOf(entry->prescale);
     if (entry->texture) SDL_DestroyTexture(entry->texture);
     delete entry;
@@ -202,7 +230,7 @@ SdlBackend::TextureEntry* SdlBackend::entryFor(const Texture* t) {
     TextureEntry* entry = nullptr;
     if (t->backendOwner() == this) {
         entry = static_cast<TextureEntry*>(t->backendHandle());
-        if (t->backendVersion() == t->version()) {
+        if (t->backendVersion() == t->version() && entry->premultiplied == t->isPremultiplied()) {
             if (t->hasPixels()) t->releasePixels();  // read again meanwhile; the copy is here
             return entry;
         }
@@ -214,6 +242,7 @@ SdlBackend::TextureEntry* SdlBackend::entryFor(const Texture* t) {
         textures_.insert(t);
     }
     // (Re)make the SDL texture from the current pixels.
+    flushCopies();
     prescaled_->dropAllOf(entry->prescale);
     entry->prescale.candidates.clear();
     entry->interiors.clear();
@@ -225,54 +254,113 @@ SdlBackend::TextureEntry* SdlBackend::entryFor(const Texture* t) {
             entry->texture = nullptr;
         }
     }
-    if (!entry->texture)
+    if (!entry->texture) {
         entry->texture = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STREAMING,
                                            t->width(), t->height());
+        entry->rows = t->height();
+    }
+    entry->height = t->height();
     entry->state = TextureState();
     entry->opaque = t->isOpaque();
-    const std::vector<std::uint8_t>& px = t->pixels();
-    bool ok = entry->texture != nullptr &&
-              px.size() == std::size_t(t->width()) * std::size_t(t->height()) * 4;
-    void* dst = nullptr;
-    int pitch = 0;
-    if (ok) ok = SDL_LockTexture(entry->texture, nullptr, &dst, &pitch) == 0;
-    if (ok) {
-        ok = SDL_ConvertPixels(t->width(), t->height(), SDL_PIXELFORMAT_RGBA32, px.data(),
-                               t->width() * 4, kFormat, dst, pitch) == 0;
-        if (ok && t->isPremultiplied() && !entry->opaque) {
-            // SDL blends straight alpha only: divide the colour back out.
-            for (int y = 0; y < t->height(); ++y) {
-                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst) +
-                                                      std::size_t(y) * std::size_t(pitch));
-                for (int x = 0; x < t->width(); ++x) {
-                    const Uint32 v = row[x], a = v >> 24;
-                    if (a == 255) continue;
-                    auto un = [a](Uint32 c) {
-                        return std::min<Uint32>(255, (c * 255 + a / 2) / a);
-                    };
-                    row[x] = a == 0 ? 0
-                                    : a << 24 | un(v >> 16 & 0xff) << 16 | un(v >> 8 & 0xff) << 8 |
-                                          un(v & 0xff);
-                }
-            }
-        }
-        SDL_UnlockTexture(entry->texture);
-    }
-    if (!ok) {
+    if (!entry->texture || !fill(*entry, *t)) {
         log("SdlBackend: cannot make an SDL texture of '%s' (%d x %d): %s", t->getName().c_str(),
-            t->width(), t->height(), px.empty() ? "its pixels cannot be read" : SDL_GetError());
+            t->width(), t->height(), entry->texture ? "its pixels cannot be read" : SDL_GetError());
         if (entry->texture) SDL_DestroyTexture(entry->texture);
         entry->texture = nullptr;
     } else {
         t->releasePixels();  // the SDL texture is the copy now
     }
-    t->setBackendSlot(this, entry, t->version(), &SdlBackend::releaseTexture);
+    t->setBackendSlot(this, entry, t->version(), &SdlBackend::releaseTexture,
+                      software_ ? &SdlBackend::readTexture : nullptr);
     return entry;
+}
+
+bool SdlBackend::fill(TextureEntry& e, const Texture& t) {
+    void* dst = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(e.texture, nullptr, &dst, &pitch) != 0) return false;
+    // The texture's own pixels, or its file decoded straight into the SDL texture's memory.
+    const bool ok = t.writePixels(Span{static_cast<std::uint8_t*>(dst), pitch, kOrder,
+                                       std::size_t(pitch) * std::size_t(e.rows)});
+    e.premultiplied = t.isPremultiplied();
+    if (ok && e.premultiplied && !e.opaque) straighten(dst, pitch, t.width(), t.height());
+    SDL_UnlockTexture(e.texture);
+    return ok;
+}
+
+PixelStore* SdlBackend::pixelStore() {
+    return software_ ? this : nullptr;
+}
+
+bool SdlBackend::lend(const Texture& t, Span& span) {
+    if (!software_ || t.backendHandle()) return false;
+    // Rows past the picture's when more memory is asked for: a file inflated whole into the
+    // texture, its header first, before its pixels are moved up into place.
+    const std::size_t row = std::size_t(t.width()) * 4;
+    const std::size_t asked = std::max(span.bytes, row * std::size_t(t.height()));
+    const std::size_t rows = (asked + row - 1) / row;
+    if (rows > std::size_t(Texture::kMaxSide)) return false;  // decoded the usual way instead
+    auto* entry = new TextureEntry();
+    entry->rows = int(rows);
+    entry->height = t.height();
+    entry->texture =
+        SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STREAMING, t.width(), entry->rows);
+    void* px = nullptr;
+    int pitch = 0;
+    if (!entry->texture || SDL_LockTexture(entry->texture, nullptr, &px, &pitch) != 0 ||
+        std::size_t(pitch) != row) {
+        if (entry->texture) SDL_DestroyTexture(entry->texture);
+        delete entry;
+        return false;  // the loader decodes into the texture's own pixels instead
+    }
+    textures_.insert(&t);
+    t.setBackendSlot(this, entry, t.version(), &SdlBackend::releaseTexture,
+                     &SdlBackend::readTexture);
+    span = Span{static_cast<std::uint8_t*>(px), pitch, kOrder,
+                std::size_t(pitch) * std::size_t(entry->rows)};
+    return true;
+}
+
+void SdlBackend::settle(const Texture& t, bool ok) {
+    if (t.backendOwner() != this) return;
+    auto* entry = static_cast<TextureEntry*>(t.backendHandle());
+    if (ok) {
+        entry->opaque = t.isOpaque();
+        entry->premultiplied = t.isPremultiplied();
+        void* px = nullptr;
+        int pitch = 0;
+        // Still locked: SDL's software renderer hands the same surface again.
+        if (SDL_LockTexture(entry->texture, nullptr, &px, &pitch) == 0) {
+            if (entry->premultiplied && !entry->opaque)
+                straighten(px, pitch, t.width(), t.height());
+            // Rows past the picture repeat its last one, so no sample past its edge differs.
+            auto* bytes = static_cast<std::uint8_t*>(px);
+            const std::size_t p = std::size_t(pitch);
+            for (int y = t.height(); y < entry->rows; ++y)
+                std::memcpy(bytes + std::size_t(y) * p, bytes + std::size_t(t.height() - 1) * p, p);
+        }
+    }
+    SDL_UnlockTexture(entry->texture);
+    if (!ok) t.releaseBackendSlot();
+}
+
+bool SdlBackend::readTexture(void* owner, void* handle, Span& span) {
+    (void)owner;
+    auto* entry = static_cast<TextureEntry*>(handle);
+    void* px = nullptr;
+    int pitch = 0;
+    // A software renderer's texture is its surface: locking hands out the pixels themselves.
+    if (!entry->texture || SDL_LockTexture(entry->texture, nullptr, &px, &pitch) != 0) return false;
+    SDL_UnlockTexture(entry->texture);
+    span = Span{static_cast<std::uint8_t*>(px), pitch, kOrder,
+                std::size_t(pitch) * std::size_t(entry->rows)};
+    return true;
 }
 
 void SdlBackend::beginFrame() {
     toPixels_ = View::shared().designToPixelTransform();
     ++frame_;
+    flushCopies();
     // Unused pre-scaled copies go; the clear waits for the first quad, which may cover it all.
     prescaled_->dropIdle(frame_);
     clearPending_ = true;
@@ -280,6 +368,7 @@ void SdlBackend::beginFrame() {
 
 void SdlBackend::flushClear() {
     if (!clearPending_) return;
+    flushCopies();
     clearPending_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
@@ -292,6 +381,7 @@ Prescaled* SdlBackend::prescaledFor(TextureEntry& e, const PrescaleKey& key, int
     if (Prescaled* held = prescaled_->find(e.prescale, key, frame_)) return held;
     const std::size_t bytes = std::size_t(dw) * std::size_t(dh) * 4;
     if (!prescaled_->due(e.prescale, key, bytes, frame_)) return nullptr;
+    flushCopies();  // making room may free a copy a held copy reads
     prescaled_->makeRoom(bytes);
 
     SDL_Texture* made = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, dw, dh);
@@ -344,7 +434,7 @@ bool SdlBackend::copyTurned(TextureEntry& e, const Vec2 p[4], const Vec2 uv[4], 
         Vec2 at[4];
         for (int i = 0; i < 4; ++i) at[i] = Vec2(float(ix[i] - x0), float(iy[i] - y0));
         e.state.apply(e.texture, SDL_BLENDMODE_NONE, Color4B{255, 255, 255, 255});
-        drawGeometry(e.texture, at, uv, Color4B{255, 255, 255, 255});
+        drawGeometry(e, at, uv, Color4B{255, 255, 255, 255});
         --geometry_;
         return true;
     };
@@ -356,13 +446,13 @@ bool SdlBackend::copyTurned(TextureEntry& e, const Vec2 p[4], const Vec2 uv[4], 
         if (blend == SDL_BLENDMODE_BLEND && opaqueWhite(c) && interiorOf(*made).area() > 0) {
             copySplit(made->texture, made->state, SDL_Rect{0, 0, w, h}, made->inner, x0, y0);
         } else {
-            made->state.apply(made->texture, blend, c);
-            SDL_RenderCopy(renderer_, made->texture, nullptr, &dst);
+            copyExact(made->texture, made->state, SDL_Rect{0, 0, w, h}, x0, y0, blend, c);
         }
         ++copies_;
         return true;
     }
     // Not held (yet): the same through a scratch picture, which SDL blends faster than geometry.
+    flushCopies();
     if (!scratch_->copyThrough(renderer_, target_, dst, blend, c, drawUnblended)) return false;
     ++copies_;
     return true;
@@ -395,6 +485,7 @@ void SdlBackend::drawQuad(const Quad& q) {
 
     if (!q.texture) {
         flushClear();
+        flushCopies();
         SDL_SetRenderDrawBlendMode(
             renderer_, c.a == 255 && mode == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : mode);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -420,8 +511,9 @@ void SdlBackend::drawQuad(const Quad& q) {
         return;
     flushClear();
     if (prescaling_ && copyTurned(*e, p, uv, c, mode)) return;
+    flushCopies();
     e->state.apply(e->texture, blends && e->opaque ? SDL_BLENDMODE_NONE : mode, c);
-    drawGeometry(e->texture, p, uv, c);
+    drawGeometry(*e, p, uv, c);
 }
 
 bool SdlBackend::copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4], const Vec2 uv[4],
@@ -490,13 +582,23 @@ bool SdlBackend::copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4],
             copySplit(scaled->texture, scaled->state, SDL_Rect{0, 0, dw, dh}, scaled->inner, dx,
                       dy);
         } else if (scaled) {
-            scaled->state.apply(scaled->texture, mode, c);
-            const SDL_FRect dst{p[2].x, p[2].y, float(dw), float(dh)};
-            SDL_RenderCopyF(renderer_, scaled->texture, nullptr, &dst);
+            copyExact(scaled->texture, scaled->state, SDL_Rect{0, 0, dw, dh}, dx, dy, mode, c);
+        } else if (prescaling_ && flip == 0 && (dw != src.w || dh != src.h) && dw <= width_ &&
+                   dh <= height_ &&
+                   (mode != SDL_BLENDMODE_NONE || !opaqueWhite(c) || dx < 0 || dy < 0 ||
+                    dx + dw > width_ || dy + dh > height_) &&
+                   scaleThroughScratch(e, src, SDL_Rect{dx, dy, dw, dh}, mode, c)) {
+            // A scaled copy not held pre-scaled (a pop-in, a pulse): SDL blends or tints it
+            // through its per-pixel scaling blitter, several times slower than scaling unblended
+            // and blending the result unscaled, which is what it does itself, through a fresh
+            // picture of the whole scaled size, for one reaching past the target's edges.
         } else if (splits && flip == 0 && !e.opaque && dw == src.w && dh == src.h &&
                    long(src.w) * long(src.h) >= kSplitMinPixels && interiorOf(e, src).area() > 0) {
             copySplit(e.texture, e.state, src, interiorOf(e, src), dx, dy);
+        } else if (flip == 0 && dw == src.w && dh == src.h) {
+            copyExact(e.texture, e.state, src, dx, dy, mode, c);
         } else {
+            flushCopies();
             e.state.apply(e.texture, mode, c);
             const SDL_FRect dst{p[2].x, p[2].y, w, h};
             if (flip == 0)
@@ -509,6 +611,7 @@ bool SdlBackend::copyAligned(TextureEntry& e, const Texture& t, const Vec2 p[4],
         return true;
     }
     flushClear();
+    flushCopies();
     e.state.apply(e.texture, mode, c);
     // A quarter turn: the source is laid out w x h after turning, so before it is h x w about the
     // same centre. Turning clockwise makes the source's up the screen's right.
@@ -576,20 +679,52 @@ const OpaqueInterior::Box& SdlBackend::interiorOf(TextureEntry& e, const SDL_Rec
 
 void SdlBackend::copySplit(SDL_Texture* tex, TextureState& state, const SDL_Rect& src,
                            const OpaqueInterior::Box& inner, int dx, int dy) {
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     auto copy = [&](int x, int y, int w, int h) {
         if (w <= 0 || h <= 0) return;
-        const SDL_Rect from{src.x + x, src.y + y, w, h}, to{dx + x, dy + y, w, h};
-        SDL_RenderCopy(renderer_, tex, &from, &to);
+        copyExact(tex, state, SDL_Rect{src.x + x, src.y + y, w, h}, dx + x, dy + y, mode,
+                  Color4B{255, 255, 255, 255});
     };
     ++splitCopies_;
-    state.apply(tex, SDL_BLENDMODE_NONE, Color4B{255, 255, 255, 255});
     copy(inner.x, inner.y, inner.w, inner.h);
-    state.apply(tex, SDL_BLENDMODE_BLEND, Color4B{255, 255, 255, 255});
+    mode = SDL_BLENDMODE_BLEND;
     const int right = inner.x + inner.w, bottom = inner.y + inner.h;
     copy(0, 0, src.w, inner.y);                    // above
     copy(0, bottom, src.w, src.h - bottom);        // below
     copy(0, inner.y, inner.x, inner.h);            // left
     copy(right, inner.y, src.w - right, inner.h);  // right
+}
+
+bool SdlBackend::scaleThroughScratch(TextureEntry& e, const SDL_Rect& src, const SDL_Rect& dst,
+                                     int mode, const Color4B& c) {
+    flushCopies();
+    return scratch_->copyThrough(
+        renderer_, target_, dst, SDL_BlendMode(mode), c,
+        [&] {
+            e.state.apply(e.texture, SDL_BLENDMODE_NONE, Color4B{255, 255, 255, 255});
+            const SDL_Rect to{0, 0, dst.w, dst.h};
+            return SDL_RenderCopy(renderer_, e.texture, &src, &to) == 0;
+        },
+        true);
+}
+
+void SdlBackend::copyExact(SDL_Texture* tex, TextureState& state, const SDL_Rect& src, int dx,
+                           int dy, int mode, const Color4B& c) {
+    if (software_) {
+        queued_->add(tex, state, src, dx, dy, SDL_BlendMode(mode), c);
+        return;
+    }
+    state.apply(tex, SDL_BlendMode(mode), c);
+    const SDL_Rect to{dx, dy, src.w, src.h};
+    SDL_RenderCopy(renderer_, tex, &src, &to);
+}
+
+void SdlBackend::flushCopies() {
+    queued_->flush(renderer_, width_, height_);
+}
+
+long SdlBackend::pixelsSkipped() const {
+    return queued_->pixelsSkipped();
 }
 
 bool SdlBackend::mirrorTarget(int w, int h, int flip) {
@@ -608,6 +743,24 @@ bool SdlBackend::mirrorTarget(int w, int h, int flip) {
     return SDL_UpdateTexture(SDL_GetRenderTarget(renderer_), nullptr, px.data(), w * 4) == 0;
 }
 
+void SdlBackend::drawGeometry(const TextureEntry& e, const Vec2 p[4], const Vec2 uv[4],
+                              const Color4B& c) {
+    if (e.rows == e.height) {
+        drawGeometry(e.texture, p, uv, c);
+        return;
+    }
+    // Taller than the picture: v is scaled to the SDL texture's rows, rounded up so that SDL,
+    // which multiplies back and truncates to a texel, meets the same row as for the picture.
+    Vec2 scaled[4];
+    for (int i = 0; i < 4; ++i) {
+        const float want = uv[i].y * float(e.height);
+        float v = float(double(want) / double(e.rows));
+        while (v * float(e.rows) < want) v = std::nextafter(v, 2.0f);
+        scaled[i] = Vec2(uv[i].x, v);
+    }
+    drawGeometry(e.texture, p, scaled, c);
+}
+
 void SdlBackend::drawGeometry(SDL_Texture* tex, const Vec2 p[4], const Vec2 uv[4],
                               const Color4B& c) {
     SDL_Vertex v[4];
@@ -623,6 +776,7 @@ void SdlBackend::drawGeometry(SDL_Texture* tex, const Vec2 p[4], const Vec2 uv[4
 
 void SdlBackend::endFrame() {
     flushClear();
+    flushCopies();
     SDL_RenderFlush(renderer_);
     if (!window_) return;
     if (target_) {
@@ -678,6 +832,7 @@ bool SdlBackend::resize(int w, int h) {
         return false;
     }
     if (w == width_ && h == height_) return true;
+    flushCopies();
     dropWorkTextures();
     if (window_) {
         SDL_SetWindowSize(window_, w, h);
