@@ -1,7 +1,6 @@
 // How the pictures sit together on the screens: words fit their boards, boards sit beside their
 // vehicles without covering another picture, vehicles stand on ground, sentences break cleanly.
 
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -23,14 +22,10 @@ using engine::TextureCache;
 
 namespace {
 
-// The text checks lay words out with pango in this process: its font map and fontconfig's caches
-// are let go at the end, so the leak check finds nothing of theirs.
+// The text checks lay words out with pango in this process: its font map is let go at the end.
 class FontRelease : public ::testing::Environment {
   public:
-    void TearDown() override {
-        pango_cairo_font_map_set_default(nullptr);
-        FcFini();
-    }
+    void TearDown() override { pango_cairo_font_map_set_default(nullptr); }
 };
 ::testing::Environment* const kFontRelease = ::testing::AddGlobalTestEnvironment(new FontRelease);
 
