@@ -34,8 +34,7 @@ std::int64_t floorDiv(std::int64_t n, std::int64_t d) {
     return (n % d != 0 && n < 0) ? q - 1 : q;
 }
 
-// The first x >= 0 where a + x d >= 0 for every x up to last (d > 0), or the last x where it
-// holds (d < 0); lo > hi when none.
+// Narrows [lo, hi] to the x >= 0 where a + x d >= 0 (lo > hi when there are none).
 void narrow(std::int64_t a, std::int64_t d, std::int64_t& lo, std::int64_t& hi) {
     if (d == 0) {
         if (a < 0) hi = -1;
