@@ -192,6 +192,8 @@ class SdlBackend : public RenderBackend, public PixelStore {
     // mirrors a flipped copy; false when SDL cannot read or write them.
     bool mirrorTarget(int w, int h, int flip);
     void drawGeometry(SDL_Texture* tex, const Vec2 p[4], const Vec2 uv[4], const Color4B& c);
+    // uv of a picture as uv of e's SDL texture, whose rows may run past the picture's.
+    static void textureUv(const TextureEntry& e, const Vec2 uv[4], Vec2 out[4]);
     // The same for e's SDL texture, whose rows may run past the picture's.
     void drawGeometry(const TextureEntry& e, const Vec2 p[4], const Vec2 uv[4], const Color4B& c);
     // The pre-drawn copy for key, of dw x dh pixels, made by draw (into a clear target of that
@@ -205,6 +207,11 @@ class SdlBackend : public RenderBackend, public PixelStore {
     // of a scratch picture it is drawn on. False (geometry must draw it) when it is tinted, off or
     // larger than the target, or SDL refuses.
     bool copyTurned(TextureEntry& e, const Vec2 p[4], const Vec2 uv[4], const Color4B& c, int mode);
+    // copyTurned's quad not held yet, corners (ix, iy) from dst's top-left, written by the texture
+    // mapper onto the written scratch picture and copied to dst with mode and c. False (nothing
+    // drawn) where the mapper leaves the quad to SDL or SDL refuses.
+    bool mapTurned(TextureEntry& e, const int ix[4], const int iy[4], const Vec2 uv[4],
+                   const SDL_Rect& dst, int mode, const Color4B& c);
     // Clears the target now if the frame's clear is still pending.
     void flushClear();
     // Frees the veil strip and the scratch picture (made again on use).
@@ -230,6 +237,7 @@ class SdlBackend : public RenderBackend, public PixelStore {
     bool prescaling_ = false;
     std::unique_ptr<sdl::VeilStrip> veil_;          // translucent solid rectangles are copies of it
     std::unique_ptr<sdl::ScratchPicture> scratch_;  // turned quads not held yet go through it
+    std::unique_ptr<sdl::ScratchPicture> written_;  // or through this one, by the texture mapper
     std::unique_ptr<sdl::CopyQueue> queued_;        // unscaled copies not drawn yet
     std::unique_ptr<sdl::PrescaleCache> prescaled_;
 };

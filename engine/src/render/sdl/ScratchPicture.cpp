@@ -21,7 +21,7 @@ bool ScratchPicture::reserve(SDL_Renderer* renderer, int w, int h) {
     if (texture_ && width_ >= w && height_ >= h) return true;
     const int sw = std::max(w, width_), sh = std::max(h, height_);
     drop();
-    texture_ = SDL_CreateTexture(renderer, kFormat, SDL_TEXTUREACCESS_TARGET, sw, sh);
+    texture_ = SDL_CreateTexture(renderer, kFormat, access_, sw, sh);
     if (!texture_) return false;
     width_ = sw;
     height_ = sh;

@@ -2,9 +2,13 @@
 // The scratch picture, private to the SDL backend: a turned quad whose pre-drawn copy is not held
 // (yet) is drawn onto it and copied from there, since SDL blends a copy several times faster than
 // it draws blended geometry. It grows to the largest quad drawn on it (at most the target's size,
-// which the caller checks) and is kept for the next one.
+// which the caller checks) and is kept for the next one. A streaming one is written by the caller
+// instead of drawn on by SDL.
 
 #include <SDL.h>
+
+#include <cstdint>
+#include <cstring>
 
 #include "TextureState.h"
 #include "engine/base/Color.h"
@@ -13,7 +17,9 @@ namespace engine::sdl {
 
 class ScratchPicture {
   public:
-    ScratchPicture() = default;
+    // A picture SDL draws on (TARGET) or the caller writes (STREAMING).
+    explicit ScratchPicture(SDL_TextureAccess access = SDL_TEXTUREACCESS_TARGET)
+        : access_(access) {}
     ~ScratchPicture();
     ScratchPicture(const ScratchPicture&) = delete;
     ScratchPicture& operator=(const ScratchPicture&) = delete;
@@ -40,6 +46,28 @@ class ScratchPicture {
         SDL_RenderCopy(renderer, texture_, &area, &dst);
         return true;
     }
+    // A streaming picture's copyThrough: clears dst's size of its pixels, lets write (a callable
+    // taking the pixels, their pitch in bytes and the picture's width and height, returning bool)
+    // write them, then copies them to dst on the current target with mode and colour c. False
+    // (nothing copied) when SDL refuses or write fails.
+    template <class Write>
+    bool copyWritten(SDL_Renderer* renderer, const SDL_Rect& dst, SDL_BlendMode mode,
+                     const Color4B& c, Write&& write) {
+        if (!reserve(renderer, dst.w, dst.h)) return false;
+        void* px = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, nullptr, &px, &pitch) != 0) return false;
+        auto* bytes = static_cast<std::uint8_t*>(px);
+        for (int y = 0; y < dst.h; ++y)
+            std::memset(bytes + std::ptrdiff_t(y) * pitch, 0, std::size_t(dst.w) * 4);
+        const bool ok = write(static_cast<std::uint32_t*>(px), pitch, width_, height_);
+        SDL_UnlockTexture(texture_);
+        if (!ok) return false;
+        const SDL_Rect area{0, 0, dst.w, dst.h};
+        state_.apply(texture_, mode, c);
+        SDL_RenderCopy(renderer, texture_, &area, &dst);
+        return true;
+    }
     // Frees the picture (made again on use).
     void drop();
 
@@ -48,6 +76,7 @@ class ScratchPicture {
     // make it (none is held then).
     bool reserve(SDL_Renderer* renderer, int w, int h);
 
+    SDL_TextureAccess access_;
     SDL_Texture* texture_ = nullptr;
     int width_ = 0;
     int height_ = 0;

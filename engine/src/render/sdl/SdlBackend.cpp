@@ -10,6 +10,7 @@
 
 #include "CopyQueue.h"
 #include "PrescaleCache.h"
+#include "QuadMapper.h"
 #include "ScratchPicture.h"
 #include "SdlFormat.h"
 #include "TextureState.h"
@@ -122,6 +123,7 @@ void straighten(void* px, int pitch, int w, int h) {
 SdlBackend::SdlBackend()
     : veil_(std::make_unique<sdl::VeilStrip>()),
       scratch_(std::make_unique<sdl::ScratchPicture>()),
+      written_(std::make_unique<sdl::ScratchPicture>(SDL_TEXTUREACCESS_STREAMING)),
       queued_(std::make_unique<sdl::CopyQueue>()),
       prescaled_(std::make_unique<sdl::PrescaleCache>()) {}
 
@@ -196,6 +198,7 @@ bool SdlBackend::makeTarget() {
 void SdlBackend::dropWorkTextures() {
     veil_->drop();
     scratch_->drop();
+    written_->drop();
 }
 
 SdlBackend::~SdlBackend() {
@@ -453,9 +456,43 @@ bool SdlBackend::copyTurned(TextureEntry& e, const Vec2 p[4], const Vec2 uv[4], 
     }
     // Not held (yet): the same through a scratch picture, which SDL blends faster than geometry.
     flushCopies();
+    if (software_) {
+        int rx[4], ry[4];
+        for (int i = 0; i < 4; ++i) rx[i] = ix[i] - x0, ry[i] = iy[i] - y0;
+        if (mapTurned(e, rx, ry, uv, dst, blend, c)) {
+            ++copies_;
+            return true;
+        }
+    }
     if (!scratch_->copyThrough(renderer_, target_, dst, blend, c, drawUnblended)) return false;
     ++copies_;
     return true;
+}
+
+bool SdlBackend::mapTurned(TextureEntry& e, const int ix[4], const int iy[4], const Vec2 uv[4],
+                           const SDL_Rect& dst, int mode, const Color4B& c) {
+    // SDL's own geometry tests two edges and divides twice for every pixel: the mapper writes
+    // the same pixels from each row's span without dividing.
+    float xy[8], st[8];
+    Vec2 scaled[4];
+    textureUv(e, uv, scaled);
+    for (int i = 0; i < 4; ++i) {
+        xy[2 * i] = float(ix[i]), xy[2 * i + 1] = float(iy[i]);
+        st[2 * i] = scaled[i].x, st[2 * i + 1] = scaled[i].y;
+    }
+    int texW = 0, texH = 0;
+    if (SDL_QueryTexture(e.texture, nullptr, nullptr, &texW, &texH) != 0) return false;
+    void* px = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(e.texture, nullptr, &px, &pitch) != 0) return false;
+    const sdl::QuadMapper::Pixels src{static_cast<std::uint32_t*>(px), pitch, texW, texH};
+    const bool ok = written_->copyWritten(
+        renderer_, dst, SDL_BlendMode(mode), c,
+        [&](std::uint32_t* out, int outPitch, int w, int h) {
+            return sdl::QuadMapper::draw(src, sdl::QuadMapper::Pixels{out, outPitch, w, h}, xy, st);
+        });
+    SDL_UnlockTexture(e.texture);
+    return ok;
 }
 
 void SdlBackend::drawQuad(const Quad& q) {
@@ -743,21 +780,23 @@ bool SdlBackend::mirrorTarget(int w, int h, int flip) {
     return SDL_UpdateTexture(SDL_GetRenderTarget(renderer_), nullptr, px.data(), w * 4) == 0;
 }
 
-void SdlBackend::drawGeometry(const TextureEntry& e, const Vec2 p[4], const Vec2 uv[4],
-                              const Color4B& c) {
-    if (e.rows == e.height) {
-        drawGeometry(e.texture, p, uv, c);
-        return;
-    }
+void SdlBackend::textureUv(const TextureEntry& e, const Vec2 uv[4], Vec2 out[4]) {
+    for (int i = 0; i < 4; ++i) out[i] = uv[i];
+    if (e.rows == e.height) return;
     // Taller than the picture: v is scaled to the SDL texture's rows, rounded up so that SDL,
     // which multiplies back and truncates to a texel, meets the same row as for the picture.
-    Vec2 scaled[4];
     for (int i = 0; i < 4; ++i) {
         const float want = uv[i].y * float(e.height);
         float v = float(double(want) / double(e.rows));
         while (v * float(e.rows) < want) v = std::nextafter(v, 2.0f);
-        scaled[i] = Vec2(uv[i].x, v);
+        out[i] = Vec2(uv[i].x, v);
     }
+}
+
+void SdlBackend::drawGeometry(const TextureEntry& e, const Vec2 p[4], const Vec2 uv[4],
+                              const Color4B& c) {
+    Vec2 scaled[4];
+    textureUv(e, uv, scaled);
     drawGeometry(e.texture, p, scaled, c);
 }
 
