@@ -125,28 +125,25 @@ bool Texture::isRectOpaque(int x, int y, int w, int h) const {
     if (opaque_ || x0 >= x1 || y0 >= y1) return opaque_;
     // The whole picture is judged already: no need to read a released picture again for it.
     if (x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_) return false;
-    // A backend that holds its copy in memory answers from it (alpha is the fourth byte in either
-    // order, and straightening keeps it): no second copy of the picture is made.
+    // The rectangle of a span of the whole picture: alpha is the fourth byte in either order.
+    const auto rectOpaque = [&](const PixelStore::Span& whole) {
+        const PixelStore::Span rect{
+            whole.pixels + std::size_t(y0) * std::size_t(whole.pitch) + std::size_t(x0) * 4,
+            whole.pitch, whole.order};
+        return PixelStore::allOpaque(rect, x1 - x0, y1 - y0);
+    };
+    // A backend that holds its copy in memory answers from it (straightening keeps alpha): no
+    // second copy of the picture is made.
     PixelStore::Span lent;
     if (pixels_.empty() && backendRead_ && backendHandle_ &&
-        backendRead_(backendOwner_, backendHandle_, lent)) {
-        bool opaque = true;
-        for (int row = y0; row < y1 && opaque; ++row) {
-            const uint8_t* p =
-                lent.pixels + std::size_t(row) * std::size_t(lent.pitch) + std::size_t(x0) * 4 + 3;
-            for (int col = x0; col < x1 && opaque; ++col, p += 4) opaque = *p == 255;
-        }
-        return opaque;
-    }
+        backendRead_(backendOwner_, backendHandle_, lent))
+        return rectOpaque(lent);
     // Pixels read again for this stay until a backend that holds its copy draws the texture
     // again, so the frames of a whole list are judged on one read.
     const std::vector<uint8_t>& px = pixels();
-    bool opaque = px.size() == std::size_t(width_) * std::size_t(height_) * 4;
-    for (int row = y0; row < y1 && opaque; ++row) {
-        const uint8_t* p = px.data() + (std::size_t(row) * std::size_t(width_) + x0) * 4 + 3;
-        for (int col = x0; col < x1 && opaque; ++col, p += 4) opaque = *p == 255;
-    }
-    return opaque;
+    if (px.size() != std::size_t(width_) * std::size_t(height_) * 4) return false;
+    // The span is only read.
+    return rectOpaque(PixelStore::Span{const_cast<uint8_t*>(px.data()), width_ * 4});
 }
 
 void Texture::setBackendSlot(void* owner, void* handle, std::uint64_t madeFromVersion,
